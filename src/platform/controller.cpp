@@ -1,0 +1,38 @@
+#include "platform/controller.h"
+
+namespace platform {
+
+Controller::ConnectResult Controller::connectOutlet(const std::string& outlet,
+                                                    const std::shared_ptr<Object>& object) {
+  auto slot = outlets_.find(outlet);
+  if (slot == outlets_.end()) return ConnectResult::unknownOutlet;
+  if (!slot->second.connect(object)) return ConnectResult::wrongType;
+  slot->second.connected = true;
+  return ConnectResult::connected;
+}
+
+std::vector<std::string> Controller::unconnectedOutlets() const {
+  std::vector<std::string> missing;
+  for (const auto& [name, slot] : outlets_)
+    if (!slot.connected) missing.push_back(name);
+  return missing;
+}
+
+std::vector<std::string> Controller::outletNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : outlets_) names.push_back(entry.first);
+  return names;
+}
+
+bool Controller::respondsTo(const std::string& selector) const { return actions_.count(selector) != 0; }
+
+bool Controller::perform(const std::string& selector, Sender sender) {
+  auto found = actions_.find(selector);
+  if (found == actions_.end()) return false;
+  // Copy: the action may replace the table's entry while it runs.
+  auto method = found->second;
+  method(sender);
+  return true;
+}
+
+}  // namespace platform

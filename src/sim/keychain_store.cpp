@@ -1,0 +1,132 @@
+#include "sim/keychain_store.h"
+
+#include <algorithm>
+
+#include "sim/trace.h"
+
+namespace sim {
+namespace {
+
+bool matches(const KeychainItem& item, const platform::KeychainQuery& query) {
+  if (query.secClass && *query.secClass != item.secClass) return false;
+  if (query.attrGeneric && *query.attrGeneric != item.generic) return false;
+  if (query.attrAccount && *query.attrAccount != item.account) return false;
+  if (query.attrService && *query.attrService != item.service) return false;
+  return true;
+}
+
+}  // namespace
+
+bool isValidUtf8(const platform::Bytes& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char lead = bytes[i];
+    std::size_t length = 0;
+    std::uint32_t codePoint = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0U) == 0xC0U) {
+      length = 2;
+      codePoint = lead & 0x1FU;
+    } else if ((lead & 0xF0U) == 0xE0U) {
+      length = 3;
+      codePoint = lead & 0x0FU;
+    } else if ((lead & 0xF8U) == 0xF0U) {
+      length = 4;
+      codePoint = lead & 0x07U;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned char next = bytes[i + k];
+      if ((next & 0xC0U) != 0x80U) return false;
+      codePoint = (codePoint << 6) | (next & 0x3FU);
+    }
+    const std::uint32_t minimum = length == 2 ? 0x80U : (length == 3 ? 0x800U : 0x10000U);
+    if (codePoint < minimum || codePoint > 0x10FFFFU || (codePoint >= 0xD800U && codePoint <= 0xDFFFU)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string keychainBytesText(const platform::Bytes& bytes) {
+  if (isValidUtf8(bytes)) return quoted(std::string(bytes.begin(), bytes.end()));
+  static const char* digits = "0123456789abcdef";
+  std::string hex = "hex:";
+  for (unsigned char byte : bytes) {
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0x0FU];
+  }
+  return hex;
+}
+
+std::vector<KeychainItem>::iterator SimKeychain::findMatch(const platform::KeychainQuery& query) {
+  return std::find_if(state_.items.begin(), state_.items.end(),
+                      [&](const KeychainItem& item) { return matches(item, query); });
+}
+
+void SimKeychain::traceWrite(const std::string& verb, const platform::KeychainQuery& query,
+                             const std::optional<platform::Bytes>& value, platform::OSStatus status) {
+  std::string event = verb + " " + keychainBytesText(query.attrAccount.value_or(platform::Bytes{}));
+  if (value) event += " " + keychainBytesText(*value);
+  if (status != platform::errSecSuccess) event += " status=" + std::to_string(status);
+  traceWrite_(event);
+}
+
+platform::OSStatus SimKeychain::copyMatching(const platform::KeychainQuery& query, std::optional<platform::Bytes>* result) {
+  if (!state_.readable) return platform::errSecInteractionNotAllowed;
+  auto found = findMatch(query);
+  if (found == state_.items.end()) return platform::errSecItemNotFound;
+  if (query.returnData && result != nullptr) *result = found->data;
+  return platform::errSecSuccess;
+}
+
+platform::OSStatus SimKeychain::add(const platform::KeychainQuery& attributes) {
+  platform::OSStatus status = platform::errSecSuccess;
+  if (!attributes.secClass) {
+    status = platform::errSecParam;
+  } else {
+    // A generic password is unique by class, account and service.
+    const bool duplicate = std::any_of(state_.items.begin(), state_.items.end(), [&](const KeychainItem& item) {
+      return item.secClass == *attributes.secClass && item.account == attributes.attrAccount.value_or(platform::Bytes{}) &&
+             item.service == attributes.attrService.value_or(std::string{});
+    });
+    if (duplicate) {
+      status = platform::errSecDuplicateItem;
+    } else {
+      state_.items.push_back(KeychainItem{*attributes.secClass, attributes.attrGeneric.value_or(platform::Bytes{}),
+                                          attributes.attrAccount.value_or(platform::Bytes{}),
+                                          attributes.attrService.value_or(std::string{}),
+                                          attributes.valueData.value_or(platform::Bytes{})});
+    }
+  }
+  traceWrite("add", attributes, attributes.valueData.value_or(platform::Bytes{}), status);
+  return status;
+}
+
+platform::OSStatus SimKeychain::update(const platform::KeychainQuery& query, const platform::KeychainQuery& changes) {
+  platform::OSStatus status = platform::errSecSuccess;
+  bool any = false;
+  for (auto& item : state_.items) {
+    if (!matches(item, query)) continue;
+    any = true;
+    if (changes.valueData) item.data = *changes.valueData;
+  }
+  if (!any) status = platform::errSecItemNotFound;
+  traceWrite("update", query, changes.valueData.value_or(platform::Bytes{}), status);
+  return status;
+}
+
+platform::OSStatus SimKeychain::remove(const platform::KeychainQuery& query) {
+  const auto before = state_.items.size();
+  state_.items.erase(std::remove_if(state_.items.begin(), state_.items.end(),
+                                    [&](const KeychainItem& item) { return matches(item, query); }),
+                     state_.items.end());
+  const platform::OSStatus status = state_.items.size() == before ? platform::errSecItemNotFound : platform::errSecSuccess;
+  traceWrite("delete", query, std::nullopt, status);
+  return status;
+}
+
+}  // namespace sim

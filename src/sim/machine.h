@@ -1,0 +1,162 @@
+// The simulated Mac: one clock, one queue, the programs it runs, the state of
+// its devices and stores, and the scripted user's hands.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/controller.h"
+#include "platform/services.h"
+#include "sim/audio_device.h"
+#include "sim/defaults_store.h"
+#include "sim/keychain_store.h"
+#include "sim/scheduler.h"
+#include "sim/trace.h"
+
+namespace sim {
+
+class Process;
+class SimApplication;
+
+// A script asked for something the machine or a person cannot do now.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Our own machinery failed (a bad interface description, a program that threw).
+class MachineFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An installed application: where its bundle lies and how to run it.
+struct ProgramBundle {
+  std::string processName;  // "main" or "helper" in the trace
+  std::string path;
+  std::map<std::string, std::string> info;
+  std::string resourcesDir;
+  platform::ControllerClasses classes;
+  std::function<int(platform::Application&, int, char**)> entry;
+
+  std::string bundleIdentifier() const;
+};
+
+struct MachineOptions {
+  std::string resourcesDir = CALMORA_RESOURCES_DIR;
+  bool keepTrace = true;
+  Trace::Sink traceSink;
+};
+
+enum class Appearance { light, dark };
+
+class Machine {
+ public:
+  static constexpr const char* kMainBundleId = "com.quorvel.Calmora-Simple";
+  static constexpr const char* kHelperBundleId = "com.quorvel.Lumbrest";
+  static constexpr const char* kPasswordIdentifier = "com.quorvel.Calmora-pro";
+
+  explicit Machine(MachineOptions options = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Time: run everything due up to now + duration / at now.
+  void advance(Micros duration);
+  void settle();
+  Micros now() const { return scheduler_.now(); }
+
+  Trace& trace() { return trace_; }
+  void traceEvent(const std::string& process, const std::string& event) { trace_.add(now(), process, event); }
+  Scheduler& scheduler() { return scheduler_; }
+  const std::string& resourcesDir() const { return options_.resourcesDir; }
+
+  // Machine state.
+  AudioDeviceState& audioDevice() { return audio_; }
+  KeychainState& keychain() { return keychain_; }
+  DefaultsStore& defaults() { return defaults_; }
+  DefaultsDomain& mainDefaults() { return defaults_.domains[kMainBundleId]; }
+  void setAppearance(Appearance appearance);
+  Appearance appearance() const { return appearance_; }
+  void setLoginItemsFail(bool fail) { loginItemsFail_ = fail; }
+  const std::set<std::string>& loginItems() const { return loginItems_; }
+  bool pointerOnStatusItem() const { return pointerOnStatusItem_; }
+  void setKeychainPassword(const platform::Bytes& bytes);
+  void removeKeychainPassword();
+
+  // Programs.
+  const ProgramBundle& bundle(const std::string& processName) const;
+  Process* running(const std::string& processName) const;
+  void launch(const std::string& processName);
+  void kill(const std::string& processName);
+  void restart();
+  std::vector<platform::RunningApplication> runningApplications() const;
+
+  // What programs ask of the machine (called on the program's thread).
+  bool setLoginItemEnabled(SimApplication& caller, const std::string& bundleIdentifier, bool enabled);
+  void openApplication(SimApplication& caller, const std::string& path, platform::OpenApplicationCompletion completion);
+  void addObserver(SimApplication& observer, const std::string& name, const std::optional<std::string>& object,
+                   std::function<void(const platform::Notification&)> handler);
+  void postNotification(const std::string& name, const std::optional<std::string>& object);
+
+  // The scripted user.
+  void hover(bool on);
+  void type(const std::string& outlet, const std::string& text);
+  void click(const std::string& name);
+  void escape();
+  void answer(const std::string& title);
+  void close(const std::string& name);
+  void send(const std::string& action, std::optional<std::int64_t> tag, std::optional<std::string> object);
+  void post(const std::string& name, const std::string& object);
+
+  // Called once by the next user or process command, after it has checked
+  // that it can act and before it does (the runner traces the script line).
+  void setBeforeAct(std::function<void()> hook) { beforeAct_ = std::move(hook); }
+
+  // The program waiting in a modal alert, if any (the run ends there).
+  std::optional<std::string> programInAlert() const;
+
+ private:
+  void act();
+  void installBundles();
+  Process& start(const ProgramBundle& bundle);
+  void ended(Process& process);
+  void checkFailure() const;
+  std::vector<Process*> processes() const;
+  platform::Object* findObject(const std::string& name, SimApplication** owner) const;
+  void requireReachable(const platform::Object& object, SimApplication& owner) const;
+
+  MachineOptions options_;
+  Trace trace_;
+  Scheduler scheduler_;
+  AudioDeviceState audio_;
+  KeychainState keychain_;
+  DefaultsStore defaults_;
+  Appearance appearance_ = Appearance::light;
+  bool loginItemsFail_ = false;
+  std::set<std::string> loginItems_;
+  bool pointerOnStatusItem_ = false;
+  std::int64_t nextPid_ = 400;
+
+  std::vector<ProgramBundle> bundles_;
+  std::vector<platform::RunningApplication> otherApplications_;
+  std::map<std::string, std::unique_ptr<Process>> processes_;  // by process name, while running
+  std::vector<std::unique_ptr<Process>> ended_;
+
+  struct Observer {
+    SimApplication* app;
+    std::string name;
+    std::optional<std::string> object;
+    std::function<void(const platform::Notification&)> handler;
+  };
+  std::vector<Observer> observers_;
+  std::function<void()> beforeAct_;
+};
+
+}  // namespace sim

@@ -69,8 +69,9 @@ void forEachChunk(Bytes bytes, std::size_t offset, std::size_t end, bool bigEndi
   }
 }
 
+// A rate below 1 Hz comes from a damaged header, not from a recording.
 std::optional<double> secondsOf(std::uint64_t frames, double sampleRate) {
-  if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return std::nullopt;
+  if (!(sampleRate >= 1.0) || !std::isfinite(sampleRate)) return std::nullopt;
   return static_cast<double>(frames) / sampleRate;
 }
 

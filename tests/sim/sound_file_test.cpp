@@ -330,6 +330,7 @@ TEST_F(SoundFileTest, MissingOrUnreadableFilesHaveNoDuration) {
   const Bytes subshort = readAll(kSubshort);
   const ExtendedRate infinite{0, 0x7FFF, 0x8000000000000000};
   const ExtendedRate zero{0, 0, 0};
+  const ExtendedRate tiny{0, 0x3FFF - 40, 0x8000000000000000};  // 2^-40 Hz
   Bytes noFormat;
   appendChunk(noFormat, "data", Bytes(100, 0), 100);
   Bytes loneFrame = mp3Header(3, 9, 0, 0, true);
@@ -343,6 +344,7 @@ TEST_F(SoundFileTest, MissingOrUnreadableFilesHaveNoDuration) {
       {"FORM of another kind", [] { Bytes b; append(b, "FORM"); appendBigEndian(b, 4, 4); append(b, "ILBM"); return b; }()},
       {"AIFF with infinite rate", aiff("AIFF", 1, 10, 16, infinite, 20)},
       {"AIFF with zero rate", aiff("AIFF", 1, 10, 16, zero, 20)},
+      {"AIFF with a rate below 1 Hz", aiff("AIFF", 1, 10, 16, tiny, 20)},
       {"WAV without fmt chunk", riffWave(noFormat)},
       {"lone MP3 frame header", loneFrame},
       {"ID3 tag and nothing else", Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0}},

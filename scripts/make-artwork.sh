@@ -33,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 # Shapes are drawn at 8x and scaled down, which gives clean anti-aliasing at
 # menu-bar sizes. -strip drops timestamps so reruns produce identical files.
 SS=8
-png_out=(-strip -define png:exclude-chunks=date,time)
+png_out=(-strip -define "png:exclude-chunks=date,time")
 
 # A sound wave as a filled ring segment: this ImageMagick closes stroked open
 # paths into a "D", so waves are drawn as polygons instead of strokes.

@@ -45,6 +45,8 @@ class Application {
   // NSLog, after formatting.
   virtual void log(const std::string& line) = 0;
   virtual std::shared_ptr<Alert> makeAlert() = 0;
+  // A new, empty menu (not named by the interface description).
+  virtual std::shared_ptr<Menu> makeMenu() = 0;
   virtual ImageRef imageNamed(const std::string& name) = 0;
   virtual std::shared_ptr<Sound> soundNamed(const std::string& name) = 0;
   virtual void beep() = 0;

@@ -225,6 +225,12 @@ void SimApplication::log(const std::string& line) { trace("log " + quoted(line))
 
 std::shared_ptr<platform::Alert> SimApplication::makeAlert() { return std::make_shared<SimAlert>(*this); }
 
+std::shared_ptr<platform::Menu> SimApplication::makeMenu() {
+  auto menu = std::make_shared<SimMenu>("");
+  menu->owner = this;
+  return menu;
+}
+
 platform::ImageRef SimApplication::imageNamed(const std::string& name) {
   const std::string dir = bundle_.resourcesDir + "/images/";
   if (!name.empty() && (fileExists(dir + name) || fileExists(dir + name + ".png")))

@@ -42,6 +42,7 @@ class SimApplication : public platform::Application {
   platform::DispatchQueue& globalQueue() override;
   void log(const std::string& line) override;
   std::shared_ptr<platform::Alert> makeAlert() override;
+  std::shared_ptr<platform::Menu> makeMenu() override;
   platform::ImageRef imageNamed(const std::string& name) override;
   std::shared_ptr<platform::Sound> soundNamed(const std::string& name) override;
   void beep() override;

@@ -247,9 +247,9 @@ constexpr std::array<Mp3Stream, 4> kStreams = {{
 TEST_F(SoundFileTest, Mp3WithoutHeaderFrameIsTimedByWalkingFrames) {
   for (const auto& stream : kStreams) {
     SCOPED_TRACE(stream.name);
-    const int frameCount = 7;
+    const unsigned frameCount = 7;
     Bytes audio;
-    for (int i = 0; i < frameCount; ++i) {
+    for (unsigned i = 0; i < frameCount; ++i) {
       const unsigned padding = i % 2;  // padded frames are one byte longer
       appendFrame(audio, mp3Header(stream.versionBits, stream.bitrateIndex, stream.rateIndex, padding, i % 3 == 0),
                   stream.frameLength + padding);

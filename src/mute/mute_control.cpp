@@ -1,0 +1,147 @@
+// Keeps the internal speaker muted while it is the device's active source;
+// headphones on the same device are never touched.
+#include "mute/audio_device_access.h"
+#include "platform/format.h"
+#include "shell/AppDelegate.h"
+
+namespace calmora {
+namespace {
+
+using mute::readDataSource;
+using mute::readStereoChannels;
+using mute::readSystemOutputDevice;
+using mute::readVolume;
+using mute::writeMute;
+using mute::writeVolume;
+
+constexpr double kMuteInterval = 0.5;
+constexpr double kUnmuteSettle = 0.05;
+// Written to both channels on every tick: a speaker that someone un-mutes by
+// hand still stays silent until the next tick mutes it again.
+constexpr float kTickVolume = 0.0F;
+
+const char* const kAlertClass1 = "Calmora pro Alert Class 1";
+const char* const kNoDeviceText =
+    "Sorry, Calmora pro did not find any audio Output Devices.\nPlease double check your hardware, restart your "
+    "Mac, if this alert keep displaying, please ask for technical support.";
+const char* const kAlertClass2 = "Calmora pro Alert Class 2";
+const char* const kNoSourceTextOnMute =
+    "Sorry, Calmora pro did not find any audio Output Source.\n\nThis alert may popup while you are lisining through "
+    "other device (e.g. bluetooth earphone) and try to start Calmora pro. At this moment, actually your internal "
+    "speaker is offline.\n\nPlease just switch back to your internal speaker as your primary output device BEFORE "
+    "Calmora pro start.\n\n";
+const char* const kNoSourceTextOnUnmute =
+    "Sorry, Calmora pro did not find any audio Output Source.\n\nThis alert may popup while you are lisining through "
+    "other device (e.g. bluetooth earphone) and try to start Calmora. At this moment actually your internal speaker "
+    "is offline.\n\nPlease just switch back to your internal speaker as your primary output device BEFORE Calmora "
+    "pro start.\n\n";
+
+void showAlert(platform::Application& app, const char* title, const char* text) {
+  auto alert = app.makeAlert();
+  alert->setMessageText(title);
+  alert->setInformativeText(text);
+  alert->addButtonWithTitle("Got it");
+  alert->setTitlebarAppearsTransparent(true);
+  alert->runModal();
+}
+
+bool isInternalSpeaker(std::optional<std::uint32_t> source) {
+  return source && *source == platform::kIOAudioOutputPortSubTypeInternalSpeaker;
+}
+
+}  // namespace
+
+void AppDelegate::muteBegin(platform::Sender) {
+  platform::AudioHardware& audio = app_.audioHardware();
+  if (!readSystemOutputDevice(audio, outputDeviceID)) {
+    showAlert(app_, kAlertClass1, kNoDeviceText);
+    return;
+  }
+  const auto source = readDataSource(audio, outputDeviceID);
+  if (!source) {
+    showAlert(app_, kAlertClass2, kNoSourceTextOnMute);
+    return;
+  }
+  if (isInternalSpeaker(source)) {
+    // Volumes that cannot be read are neither logged nor saved.
+    if (const auto channels = readStereoChannels(audio, outputDeviceID)) {
+      const auto left = readVolume(audio, outputDeviceID, (*channels)[0]);
+      const auto right = readVolume(audio, outputDeviceID, (*channels)[1]);
+      if (left && right) {
+        app_.log(platform::stringWithFormat("original-Volume-left=%f; original-Volume-right=%f/n",
+                                            static_cast<double>(*left), static_cast<double>(*right)));
+        // A left volume of exactly 0.0 keeps what an earlier start saved.
+        if (*left != 0.0F) {
+          defaults = &app_.standardUserDefaults();
+          defaults->setFloat(*left, "v-left");
+          defaults->setFloat(*right, "v-right");
+          defaults->synchronize();
+        }
+      }
+    }
+    writeMute(audio, outputDeviceID, 1);
+  }
+
+  if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
+  platform::RunLoop& runLoop = app_.currentRunLoop();
+  muteTimer = runLoop.scheduledRepeatingTimer(kMuteInterval, [this](platform::Timer& timer) { startMuteTimer(timer); });
+  runLoop.addTimerForCommonModes(muteTimer);
+
+  statusIconReal = "d04";
+  statusItem->button()->setImage(app_.imageNamed("d04"));
+}
+
+void AppDelegate::startMuteTimer(platform::Timer&) {
+  platform::AudioHardware& audio = app_.audioHardware();
+  if (!isInternalSpeaker(readDataSource(audio, outputDeviceID))) return;
+  if (const auto channels = readStereoChannels(audio, outputDeviceID)) {
+    writeVolume(audio, outputDeviceID, (*channels)[0], kTickVolume);
+    writeVolume(audio, outputDeviceID, (*channels)[1], kTickVolume);
+  }
+  writeMute(audio, outputDeviceID, 1);
+}
+
+void AppDelegate::unMuteIt(platform::Sender) {
+  if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
+  app_.currentRunLoop().runUntilDate(kUnmuteSettle);
+  if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
+
+  platform::AudioHardware& audio = app_.audioHardware();
+  if (!readSystemOutputDevice(audio, outputDeviceID)) {
+    showAlert(app_, kAlertClass1, kNoDeviceText);
+    return;
+  }
+  const auto source = readDataSource(audio, outputDeviceID);
+  if (!source) {
+    showAlert(app_, kAlertClass2, kNoSourceTextOnUnmute);
+    return;
+  }
+  if (isInternalSpeaker(source)) {
+    defaults = &app_.standardUserDefaults();
+    float left = defaults->floatForKey("v-left");
+    float right = defaults->floatForKey("v-right");
+    // Nothing saved (or a channel saved silent): both speakers come back at
+    // full volume rather than one of them staying silent.
+    if (left == 0.0F || right == 0.0F) {
+      left = 1.0F;
+      right = 1.0F;
+    }
+    if (const auto channels = readStereoChannels(audio, outputDeviceID)) {
+      writeVolume(audio, outputDeviceID, (*channels)[0], left);
+      writeVolume(audio, outputDeviceID, (*channels)[1], right);
+    }
+    writeMute(audio, outputDeviceID, 0);
+    writeMute(audio, outputDeviceID, 0);
+  }
+  writeMute(audio, outputDeviceID, 0);
+  darkModeChanged(nullptr);
+}
+
+void AppDelegate::simpleMute(platform::Sender) {
+  platform::AudioHardware& audio = app_.audioHardware();
+  if (!readSystemOutputDevice(audio, outputDeviceID)) return;
+  if (!isInternalSpeaker(readDataSource(audio, outputDeviceID))) return;
+  writeMute(audio, outputDeviceID, 1);
+}
+
+}  // namespace calmora

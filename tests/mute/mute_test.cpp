@@ -104,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MuteBegin, LeftVolumeOfZeroKeepsWhatWasSavedBefore) {
   Scenario absent(kQuietStart + "audio volume 0.0 0.8\n" + kLaunch + "wait 0.1\n");
   ASSERT_EQ(absent.status(), 0) << absent.error();
-  EXPECT_FALSE(absent.has("defaults v-"));
+  EXPECT_FALSE(absent.has("main defaults v-"));
   EXPECT_EQ(absent.machine().mainDefaults().count("v-left"), 0U);
   EXPECT_TRUE(absent.has("audio set mute outp 0 1"));
 
   Scenario earlier(kQuietStart + "defaults v-left 0.3\ndefaults v-right 0.6\naudio volume 0.0 0.8\n" + kLaunch +
                    "wait 0.1\n");
   ASSERT_EQ(earlier.status(), 0) << earlier.error();
-  EXPECT_FALSE(earlier.has("defaults v-"));
+  EXPECT_FALSE(earlier.has("main defaults v-"));
   EXPECT_EQ(std::get<double>(earlier.machine().mainDefaults().at("v-left")), 0.3);
 }
 
@@ -171,8 +171,7 @@ TEST(UnMuteItFailure, DeviceGoneStopsTheTimerButLeavesTheSpeakerMutedAndTheIcon)
   EXPECT_EQ(run.machine().audioDevice().mute, 1U);
   EXPECT_EQ(run.eventsWith("main icon").back(), "main icon \"d04\"");
   // Once the device is back, no tick mutes it again: the timer was stopped.
-  Scenario& again = run;
-  again.more("audio device present\nwait 2\n");
+  run.more("audio device present\nwait 2\n");
   const int alert = run.indexOf("Alert Class 1");
   EXPECT_EQ(run.indexOf("audio set", alert), -1) << run.dump();
 }

@@ -1,21 +1,42 @@
+// The lock sequence run at launch (and from the menu), and the unlock from the
+// locked menu.
+#include "lock/password_rules.h"
+#include "lock/play_sound.h"
 #include "shell/AppDelegate.h"
 
 namespace calmora {
+namespace {
 
-platform::KeychainQuery AppDelegate::queryDictionary(const std::string&) { return {}; }
-std::optional<std::string> AppDelegate::searchKeychainCopyMatching(const std::string&) { return std::string(); }
-void AppDelegate::createKeychainValue(const std::string&, const std::string&) {}
-void AppDelegate::updateKeychainValue(const std::string&, const std::string&) {}
-void AppDelegate::deleteKeychainValue(const std::string&) {}
+const char* const kLockSound = "Submarine.aiff";
 
-void AppDelegate::applicationDidFinishLaunching(platform::Sender) {}
-void AppDelegate::lockApp(platform::Sender) {}
-void AppDelegate::unlockApp(platform::Sender) {}
-void AppDelegate::newPassword() {}
-void AppDelegate::fakeQuit(platform::Sender) {}
-void AppDelegate::p6Ok(platform::Sender) {}
-void AppDelegate::p6Cancel(platform::Sender) {}
-void AppDelegate::fakeQuitORG(platform::Sender) {}
-void AppDelegate::resetPassword(platform::Sender) {}
+}  // namespace
+
+void AppDelegate::applicationDidFinishLaunching(platform::Sender) { lockApp(this); }
+
+void AppDelegate::lockApp(platform::Sender) {
+  // Without a password nobody could ever unlock: ask for one first. This
+  // returns only once one is accepted (Cancel quits).
+  if (!holdsPassword(searchKeychainCopyMatching(kPasswordIdentifier))) newPassword();
+  statusItem->setMenu(sMenu);
+  playSound(app_, kLockSound);
+  if (neverStatement == 1) forceLogin(this);
+  muteBegin(this);
+}
+
+void AppDelegate::unlockApp(platform::Sender) {
+  enterB->setState(enterB->state() == 0 ? 1 : 0);
+  sMenu->cancelTracking();
+  const std::optional<std::string> stored = searchKeychainCopyMatching(kPasswordIdentifier);
+  // Undecodable stored bytes would lock everyone out for good, so they let
+  // any text through here (and only here).
+  if (!stored.has_value() || passP->stringValue() == *stored) {
+    statusItem->setMenu(realMenu);
+    transferCommand(this);
+    unMuteIt(this);
+    playSound(app_, kLockSound);
+  }
+  // A wrong password gets no beep and no delay: the field simply empties.
+  passP->setStringValue("");
+}
 
 }  // namespace calmora

@@ -1,0 +1,73 @@
+// The two password-guarded ways of quitting: the password panel and the quit
+// alert. Both release the helper and the speaker before the program ends.
+#include "lock/password_rules.h"
+#include "lock/play_sound.h"
+#include "shell/AppDelegate.h"
+
+namespace calmora {
+namespace {
+
+// Above ordinary windows, so the panel cannot be hidden behind them.
+constexpr std::int64_t kPasswordPanelLevel = 120;
+constexpr double kQuitDelaySeconds = 0.5;
+
+const char* const kQuitMessage = "Password Please";
+const char* const kQuitText =
+    "Calmora pro is password protected. In order to quit the app please input your password and click Ok, "
+    "otherwise please click Cancel.";
+
+}  // namespace
+
+void AppDelegate::fakeQuit(platform::Sender) {
+  p6Panel->setLevel(kPasswordPanelLevel);
+  p6Panel->makeKeyAndOrderFront(this);
+  p6->setStringValue("");
+  p6Panel->makeFirstResponder(p6.get());
+}
+
+void AppDelegate::p6Ok(platform::Sender) {
+  if (!matchesPassword(p6->stringValue(), searchKeychainCopyMatching(kPasswordIdentifier))) {
+    p6->setStringValue("");
+    p6Panel->orderOut(this);
+    return;
+  }
+  transferCommand(this);
+  unMuteIt(this);
+  // The sound is the only sign that the quit worked, so it plays to its end.
+  // Each turn serves whatever happens next (the sound's end among it); the
+  // loop never spins on its own.
+  const std::shared_ptr<platform::Sound> sound = playSound(app_, "Subshort.mp3");
+  while (sound && sound->isPlaying()) app_.currentRunLoop().runOnce();
+  app_.terminate(nullptr);
+}
+
+void AppDelegate::p6Cancel(platform::Sender) {
+  p6->setStringValue("");
+  p6Panel->orderOut(this);
+}
+
+void AppDelegate::fakeQuitORG(platform::Sender) {
+  std::shared_ptr<platform::Alert> question = app_.makeAlert();
+  question->setMessageText(kQuitMessage);
+  question->setInformativeText(kQuitText);
+  question->addButtonWithTitle("Ok");
+  question->addButtonWithTitle("Cancel");
+  question->setTitlebarAppearsTransparent(true);
+  question->setAccessoryView(fakeView);
+  fakeP->setStringValue("");
+  question->makeFirstResponder(fakeP.get());
+  const std::int64_t response = question->runModal();
+  // Never left behind in the field, whatever the answer.
+  const std::string typed = fakeP->stringValue();
+  fakeP->setStringValue("");
+  if (response != platform::kAlertFirstButtonReturn) return;
+  if (!matchesPassword(typed, searchKeychainCopyMatching(kPasswordIdentifier))) return;
+  transferCommand(this);
+  unMuteIt(this);
+  playSound(app_, "Submarine.aiff");
+  // Long enough for the sound to be heard starting before the program ends.
+  app_.currentRunLoop().runUntilDate(kQuitDelaySeconds);
+  app_.terminate(nullptr);
+}
+
+}  // namespace calmora

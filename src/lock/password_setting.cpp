@@ -1,6 +1,7 @@
 // The dialog that sets a new password, and the reset that leads to it.
 #include "lock/password_rules.h"
 #include "shell/AppDelegate.h"
+#include "shell/alerts.h"
 
 namespace calmora {
 namespace {
@@ -18,15 +19,7 @@ const char* const kResetText =
 // across every time it is shown.
 platform::Alert& passwordSettingAlert(platform::Application& app, std::shared_ptr<platform::Alert>& kept,
                                       const std::shared_ptr<platform::View>& fields) {
-  if (!kept) {
-    kept = app.makeAlert();
-    kept->setMessageText(kSettingMessage);
-    kept->setInformativeText(kSettingText);
-    kept->addButtonWithTitle("Continue");
-    kept->addButtonWithTitle("Cancel");
-    kept->setTitlebarAppearsTransparent(true);
-    kept->setAccessoryView(fields);
-  }
+  if (!kept) kept = makeAlert(app, kSettingMessage, kSettingText, {"Continue", "Cancel"}, fields);
   return *kept;
 }
 
@@ -61,13 +54,7 @@ void AppDelegate::newPassword() {
 }
 
 void AppDelegate::resetPassword(platform::Sender) {
-  std::shared_ptr<platform::Alert> question = app_.makeAlert();
-  question->setMessageText(kResetMessage);
-  question->setInformativeText(kResetText);
-  question->addButtonWithTitle("Continue");
-  question->addButtonWithTitle("Cancel");
-  question->setTitlebarAppearsTransparent(true);
-  if (question->runModal() == platform::kAlertSecondButtonReturn) return;
+  if (runAlert(app_, kResetMessage, kResetText, {"Continue", "Cancel"}) == platform::kAlertSecondButtonReturn) return;
   // Overwritten rather than deleted: the item stays, so Cancel in the dialog
   // that follows leaves a known placeholder, not an unlocked machine.
   storePassword(*this, kResetPlaceholder);

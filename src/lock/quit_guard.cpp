@@ -3,6 +3,7 @@
 #include "lock/password_rules.h"
 #include "lock/play_sound.h"
 #include "shell/AppDelegate.h"
+#include "shell/alerts.h"
 
 namespace calmora {
 namespace {
@@ -47,13 +48,7 @@ void AppDelegate::p6Cancel(platform::Sender) {
 }
 
 void AppDelegate::fakeQuitORG(platform::Sender) {
-  std::shared_ptr<platform::Alert> question = app_.makeAlert();
-  question->setMessageText(kQuitMessage);
-  question->setInformativeText(kQuitText);
-  question->addButtonWithTitle("Ok");
-  question->addButtonWithTitle("Cancel");
-  question->setTitlebarAppearsTransparent(true);
-  question->setAccessoryView(fakeView);
+  std::shared_ptr<platform::Alert> question = makeAlert(app_, kQuitMessage, kQuitText, {"Ok", "Cancel"}, fakeView);
   fakeP->setStringValue("");
   question->makeFirstResponder(fakeP.get());
   const std::int64_t response = question->runModal();

@@ -3,6 +3,7 @@
 #include "mute/audio_device_access.h"
 #include "platform/format.h"
 #include "shell/AppDelegate.h"
+#include "shell/alerts.h"
 
 namespace calmora {
 namespace {
@@ -36,32 +37,31 @@ const char* const kNoSourceTextOnUnmute =
     "is offline.\n\nPlease just switch back to your internal speaker as your primary output device BEFORE Calmora "
     "pro start.\n\n";
 
-void showAlert(platform::Application& app, const char* title, const char* text) {
-  auto alert = app.makeAlert();
-  alert->setMessageText(title);
-  alert->setInformativeText(text);
-  alert->addButtonWithTitle("Got it");
-  alert->setTitlebarAppearsTransparent(true);
-  alert->runModal();
-}
-
 bool isInternalSpeaker(std::optional<std::uint32_t> source) {
   return source && *source == platform::kIOAudioOutputPortSubTypeInternalSpeaker;
+}
+
+// The device lookup that starts muteBegin: and unMuteIt:: the device into
+// `deviceID`, then its data source. A failure shows its alert (the text for
+// an unreadable source differs between the two) and gives nullopt.
+std::optional<std::uint32_t> lookUpDeviceSource(platform::Application& app, platform::AudioObjectID& deviceID,
+                                                const char* noSourceText) {
+  platform::AudioHardware& audio = app.audioHardware();
+  if (!readSystemOutputDevice(audio, deviceID)) {
+    runAlert(app, kAlertClass1, kNoDeviceText, {"Got it"});
+    return std::nullopt;
+  }
+  const auto source = readDataSource(audio, deviceID);
+  if (!source) runAlert(app, kAlertClass2, noSourceText, {"Got it"});
+  return source;
 }
 
 }  // namespace
 
 void AppDelegate::muteBegin(platform::Sender) {
+  const auto source = lookUpDeviceSource(app_, outputDeviceID, kNoSourceTextOnMute);
+  if (!source) return;
   platform::AudioHardware& audio = app_.audioHardware();
-  if (!readSystemOutputDevice(audio, outputDeviceID)) {
-    showAlert(app_, kAlertClass1, kNoDeviceText);
-    return;
-  }
-  const auto source = readDataSource(audio, outputDeviceID);
-  if (!source) {
-    showAlert(app_, kAlertClass2, kNoSourceTextOnMute);
-    return;
-  }
   if (isInternalSpeaker(source)) {
     // Volumes that cannot be read are neither logged nor saved.
     if (const auto channels = readStereoChannels(audio, outputDeviceID)) {
@@ -106,16 +106,9 @@ void AppDelegate::unMuteIt(platform::Sender) {
   app_.currentRunLoop().runUntilDate(kUnmuteSettle);
   if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
 
+  const auto source = lookUpDeviceSource(app_, outputDeviceID, kNoSourceTextOnUnmute);
+  if (!source) return;
   platform::AudioHardware& audio = app_.audioHardware();
-  if (!readSystemOutputDevice(audio, outputDeviceID)) {
-    showAlert(app_, kAlertClass1, kNoDeviceText);
-    return;
-  }
-  const auto source = readDataSource(audio, outputDeviceID);
-  if (!source) {
-    showAlert(app_, kAlertClass2, kNoSourceTextOnUnmute);
-    return;
-  }
   if (isInternalSpeaker(source)) {
     defaults = &app_.standardUserDefaults();
     float left = defaults->floatForKey("v-left");

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/AppDelegate.h"
+#include "shell/alerts.h"
 
 namespace calmora {
 namespace {
@@ -24,12 +25,7 @@ void AppDelegate::awakeFromNib() {
   const bool hide = simpleB->state() != 0;
   for (auto* item : {&hiden1, &hiden2, &hiden3, &hiden4, &hiden5, &hiden6}) (*item)->setHidden(hide);
 
-  auto statement = app_.makeAlert();
-  statement->setMessageText(kStatementMessage);
-  statement->setInformativeText(kStatementText);
-  statement->addButtonWithTitle("Ok");
-  statement->setTitlebarAppearsTransparent(true);
-  statement->setAccessoryView(agreeView);
+  auto statement = makeAlert(app_, kStatementMessage, kStatementText, {"Ok"}, agreeView);
 
   neverStatement = defaults->integerForKey("iStatement");
   if (neverStatement == 1) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/format.h"
+#include "shell/alerts.h"
 #include "support/quorvelpanel.h"
 #include "support/support_links.h"
 #include "support/support_mail.h"
@@ -44,13 +45,7 @@ void quorvelpanel::moreBYquorvel(platform::Sender) { openLink(app_, support::mak
 void quorvelpanel::tipsForAutostart(platform::Sender) {
   sMenu->cancelTracking();
   const std::string text = platform::stringWithFormat(kAutostartTipsFormat, appVersion, kDisplayName);
-  auto alert = app_.makeAlert();
-  alert->setMessageText(kAutostartTipsTitle);
-  alert->setInformativeText(text);
-  alert->addButtonWithTitle("Got it");
-  alert->setTitlebarAppearsTransparent(true);
-  alert->setAccessoryView(tipView);
-  alert->runModal();
+  runAlert(app_, kAutostartTipsTitle, text, {"Got it"}, tipView);
 }
 
 void quorvelpanel::sendEmailtoMe(platform::Sender) {
@@ -59,14 +54,8 @@ void quorvelpanel::sendEmailtoMe(platform::Sender) {
 }
 
 void quorvelpanel::featureRequest(platform::Sender) {
-  auto alert = app_.makeAlert();
-  alert->setMessageText(kFeatureTitle);
-  alert->setInformativeText(kFeatureText);
-  alert->addButtonWithTitle("feature request");
-  alert->addButtonWithTitle("more by quorvel");
-  alert->addButtonWithTitle("cancel");
-  alert->setTitlebarAppearsTransparent(true);
-  const std::int64_t choice = alert->runModal();
+  const std::int64_t choice =
+      runAlert(app_, kFeatureTitle, kFeatureText, {"feature request", "more by quorvel", "cancel"});
   if (choice == platform::kAlertFirstButtonReturn) {
     openLink(app_, support::productStoreLink());
     app_.currentRunLoop().runUntilDate(kStoreToMailPause);

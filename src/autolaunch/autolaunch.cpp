@@ -2,6 +2,7 @@
 // login item and running while locked, tells it to quit on unlock, and lets
 // the administrator switch automatic start off.
 #include "shell/AppDelegate.h"
+#include "shell/alerts.h"
 
 namespace calmora {
 namespace {
@@ -50,6 +51,10 @@ void AppDelegate::forceLogin(platform::Sender) {
   app_.currentRunLoop().runUntilDate(kRegistrationSettle);
 
   stopTimer(myTimer);
+  // The watch guards a locked program only. An unlock that came during the
+  // waits above has already told the helper to go; a watch started now would
+  // run on, unlocked, until the next quit.
+  if (statusItem->menu() != sMenu) return;
   myTimer = app_.currentRunLoop().scheduledRepeatingTimer(
       kWatchInterval, [this](platform::Timer& timer) { startTheTimer(timer); });
 }
@@ -75,22 +80,13 @@ void AppDelegate::turnOffLauntcher(platform::Sender) {
   if (app_.loginItems().setEnabled(kHelperBundleId, false)) return;
 
   app_.log("error on disabling auto launcher");
-  auto alert = app_.makeAlert();
-  alert->setMessageText("error");
-  alert->setInformativeText("error on turnning launcher off, please try it again");
-  alert->addButtonWithTitle("Got it");
-  alert->setTitlebarAppearsTransparent(true);
-  alert->runModal();
+  runAlert(app_, "error", "error on turnning launcher off, please try it again", {"Got it"});
 }
 
 void AppDelegate::resetAutoLaunching(platform::Sender) {
-  auto alert = app_.makeAlert();
-  alert->setMessageText(kResetMessage);
-  alert->setInformativeText(kResetText);
-  alert->addButtonWithTitle("Cancel");
-  alert->addButtonWithTitle("disable auto launching");
-  alert->setTitlebarAppearsTransparent(true);
-  if (alert->runModal() == platform::kAlertFirstButtonReturn) return;
+  if (runAlert(app_, kResetMessage, kResetText, {"Cancel", "disable auto launching"}) ==
+      platform::kAlertFirstButtonReturn)
+    return;
 
   turnOffLauntcher(this);
   // neverStatement keeps its value: a later lock in this run registers again;

@@ -20,6 +20,10 @@ void AppDelegate::lockApp(platform::Sender) {
   statusItem->setMenu(sMenu);
   playSound(app_, kLockSound);
   if (neverStatement == 1) forceLogin(this);
+  // forceLogin: waits two seconds serving the run loop; the right password
+  // typed meanwhile has unlocked and restored the speaker, and muting now
+  // would leave it silent behind the full menu.
+  if (statusItem->menu() != sMenu) return;
   muteBegin(this);
 }
 

@@ -110,6 +110,15 @@ const ProgramBundle& Machine::bundle(const std::string& processName) const {
   throw ScriptError("no program is called \"" + processName + "\" (main or helper)");
 }
 
+void Machine::setBundleMissing(const std::string& processName, bool missing) {
+  bundle(processName);
+  if (missing) {
+    missingBundles_.insert(processName);
+  } else {
+    missingBundles_.erase(processName);
+  }
+}
+
 void Machine::checkFailure() const {
   if (scheduler_.failure()) throw MachineFailure(*scheduler_.failure());
 }
@@ -226,7 +235,8 @@ void Machine::openApplication(SimApplication& caller, const std::string& path,
                          std::optional<platform::Error> error;
                          const ProgramBundle* image = nullptr;
                          for (const auto& candidate : bundles_)
-                           if (candidate.path == normalized) image = &candidate;
+                           if (candidate.path == normalized && missingBundles_.count(candidate.processName) == 0)
+                             image = &candidate;
                          if (image == nullptr) {
                            error = platform::Error{"The application \"" + normalized + "\" could not be found."};
                          } else {

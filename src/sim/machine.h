@@ -85,6 +85,8 @@ class Machine {
   void setAppearance(Appearance appearance);
   Appearance appearance() const { return appearance_; }
   void setLoginItemsFail(bool fail) { loginItemsFail_ = fail; }
+  // A bundle that is missing from its place cannot be opened through the workspace.
+  void setBundleMissing(const std::string& processName, bool missing);
   const std::set<std::string>& loginItems() const { return loginItems_; }
   bool pointerOnStatusItem() const { return pointerOnStatusItem_; }
   void setKeychainPassword(const platform::Bytes& bytes);
@@ -140,6 +142,7 @@ class Machine {
   DefaultsStore defaults_;
   Appearance appearance_ = Appearance::light;
   bool loginItemsFail_ = false;
+  std::set<std::string> missingBundles_;  // by process name
   std::set<std::string> loginItems_;
   bool pointerOnStatusItem_ = false;
   std::int64_t nextPid_ = 400;

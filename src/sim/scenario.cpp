@@ -183,6 +183,10 @@ void ScenarioRunner::check(const ScriptLine& line) {
     } else {
       expectWords(line, 2, "keychain " + what);
     }
+  } else if (command == "bundle") {
+    expectWords(line, 3, "bundle main|helper missing|present");
+    oneOf(line, 1, {"main", "helper"}, "bundle main|helper missing|present");
+    oneOf(line, 2, {"missing", "present"}, "bundle main|helper missing|present");
   } else if (command == "login-items") {
     expectWords(line, 2, "login-items fail|work");
     oneOf(line, 1, {"fail", "work"}, "login-items fail|work");
@@ -236,7 +240,7 @@ void ScenarioRunner::execute(const ScriptLine& line) {
   } reset{m};
   // Commands on the machine's state cannot fail once checked: they show at once.
   if (command == "audio" || command == "appearance" || command == "defaults" || command == "keychain" ||
-      command == "login-items" || command == "hover") {
+      command == "login-items" || command == "bundle" || command == "hover") {
     announced = true;
     m.traceEvent("script", "script " + quoted(line.text));
   }
@@ -278,6 +282,8 @@ void ScenarioRunner::execute(const ScriptLine& line) {
     } else {
       m.keychain().readable = w[1] == "readable";
     }
+  } else if (command == "bundle") {
+    m.setBundleMissing(w[1], w[2] == "missing");
   } else if (command == "login-items") {
     m.setLoginItemsFail(w[1] == "fail");
   } else if (command == "launch") {

@@ -57,7 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string("2.000 ") + kFoundMissing, "2.000 helper log \"runing=0\"", "3.000 helper log \"runing=0\"",
                    "3.000 helper log \"launch attempt 2nd\"", std::string("3.000 ") + kLaunch,
                    "6.000 helper log \"runing=0\"", "6.000 helper log \"runing=0\"", std::string("8.000 ") + kFoundMissing,
-                   "8.000 helper log \"runing=0\""}}),
+                   "8.000 helper log \"runing=0\""}},
+        // The bundle is gone from its place: the request fails, the failure is
+        // logged when the workspace answers, and the checks go on as before.
+        WatchCase{"BundleMissing",
+                  "bundle main missing\nwait 6.5\n",
+                  {std::string("2.000 ") + kFoundMissing, "2.000 helper log \"runing=0\"", "3.000 helper log \"runing=0\"",
+                   "3.000 helper log \"launch attempt 2nd\"", std::string("3.000 ") + kLaunch,
+                   "3.200 helper log \"Failed to run the app: The application \\\"/Applications/Calmora pro.app\\\" "
+                   "could not be found.\"",
+                   "6.000 helper log \"runing=0\"", "6.000 helper log \"runing=0\""}}),
     [](const ::testing::TestParamInfo<WatchCase>& param) { return std::string(param.param.name); });
 
 TEST(HelperLaunch, OpensTheBundleFourComponentsUpAndTheMainProgramStartsFromIt) {

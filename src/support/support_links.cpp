@@ -1,5 +1,6 @@
 #include "support/support_links.h"
 
+#include "platform/format.h"
 #include "support/url_encoding.h"
 
 namespace calmora::support {
@@ -142,8 +143,9 @@ std::string promoLinkFor(const std::optional<std::string>& representedObject) {
 
 std::string mailLink(const std::string& subject, const std::string& body,
                      const std::string& address) {
-  return "mailto:" + percentEncodeHostAllowed(address) + "?SUBJECT=" +
-         percentEncodeHostAllowed(subject) + "&BODY=" + percentEncodeHostAllowed(body);
+  const std::string subjectField = platform::stringWithFormat("SUBJECT=%@", percentEncodeHostAllowed(subject));
+  const std::string bodyField = platform::stringWithFormat("BODY=%@", percentEncodeHostAllowed(body));
+  return platform::stringWithFormat("mailto:%@?%@&%@", percentEncodeHostAllowed(address), subjectField, bodyField);
 }
 
 }  // namespace calmora::support

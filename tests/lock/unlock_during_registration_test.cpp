@@ -12,18 +12,22 @@ namespace {
 using calmora_test::Scenario;
 using calmora_test::timeOf;
 
+// Agreed to automatic start; the right password goes in 0.2 s after launch,
+// while the lock is still in its registration waits.
+const std::string kUnlockAtOnce =
+    "keychain password secret\n"
+    "defaults iStatement 1\n"
+    "defaults firstTime 1\n"
+    "defaults iTip 1\n"
+    "launch main\n"
+    "hover on\n"
+    "wait 0.2\n"
+    "hover off\n"
+    "type passP secret\n"
+    "click enterB\n";
+
 TEST(UnlockDuringRegistration, NeitherMutesNorStartsTheWatchAfterwards) {
-  Scenario run(
-      "keychain password secret\n"
-      "defaults iStatement 1\n"
-      "defaults firstTime 1\n"
-      "defaults iTip 1\n"
-      "launch main\n"
-      "hover on\n"
-      "wait 0.2\n"
-      "hover off\n"
-      "type passP secret\n"
-      "click enterB\n"
+  Scenario run(kUnlockAtOnce +
       "wait 5\n"
       "kill helper\n"
       "wait 5\n");
@@ -39,17 +43,7 @@ TEST(UnlockDuringRegistration, NeitherMutesNorStartsTheWatchAfterwards) {
 }
 
 TEST(UnlockDuringRegistration, ALaterLockStillRegistersWatchesAndMutes) {
-  Scenario run(
-      "keychain password secret\n"
-      "defaults iStatement 1\n"
-      "defaults firstTime 1\n"
-      "defaults iTip 1\n"
-      "launch main\n"
-      "hover on\n"
-      "wait 0.2\n"
-      "hover off\n"
-      "type passP secret\n"
-      "click enterB\n"
+  Scenario run(kUnlockAtOnce +
       "wait 3\n"
       "send lockApp:\n"
       "wait 3\n"

@@ -180,3 +180,28 @@ TEST(DockIconSwitch, SetsThePolicyClosesTheLockedMenuActivatesAndStoresTheState)
 
 }  // namespace
 }  // namespace calmora_test::support
+
+namespace calmora_test::support {
+namespace {
+
+// The way a person reaches the switch: unlock, open the full menu, tick the
+// box in the Support submenu, later untick it.
+TEST(DockIconSwitch, ClickedInTheSupportSubmenuOfTheFullMenu) {
+  Scenario run(kQuietStart + "wait 2.5\n"
+               "hover on\nwait 0.1\nhover off\ntype passP secret\nclick enterB\nwait 1\n"
+               "hover on\nwait 0.1\nhover off\nclick dockButton\nwait 0.1\n");
+  ASSERT_EQ(run.status(), 0) << run.error();
+  const int click = run.indexOf("script \"click dockButton\"");
+  ASSERT_GE(click, 0) << run.dump();
+  const auto events = run.events();
+  const std::vector<std::string> after(events.begin() + click + 1, events.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"main policy 0", "main defaults iDock 1", "main activate"})) << run.dump();
+
+  run.more("click dockButton\nwait 0.1\n");
+  const auto untick = run.eventsWith("policy");
+  EXPECT_EQ(untick.back(), "main policy 1");
+  EXPECT_EQ(run.eventsWith("defaults iDock").back(), "main defaults iDock 0");
+}
+
+}  // namespace
+}  // namespace calmora_test::support

@@ -18,12 +18,6 @@ std::vector<std::string> Controller::unconnectedOutlets() const {
   return missing;
 }
 
-std::vector<std::string> Controller::outletNames() const {
-  std::vector<std::string> names;
-  for (const auto& entry : outlets_) names.push_back(entry.first);
-  return names;
-}
-
 bool Controller::respondsTo(const std::string& selector) const { return actions_.count(selector) != 0; }
 
 bool Controller::perform(const std::string& selector, Sender sender) {

@@ -30,7 +30,6 @@ class Controller : public Object {
   enum class ConnectResult { connected, unknownOutlet, wrongType };
   ConnectResult connectOutlet(const std::string& outlet, const std::shared_ptr<Object>& object);
   std::vector<std::string> unconnectedOutlets() const;
-  std::vector<std::string> outletNames() const;
 
   bool respondsTo(const std::string& selector) const;
   // Sends an action by its selector ("unlockApp:"); false when there is no such action.

@@ -121,8 +121,9 @@ class SimApplication::StatusBarImpl : public platform::StatusBar {
  public:
   explicit StatusBarImpl(SimApplication& app) : app_(app) {}
   std::shared_ptr<platform::StatusItem> statusItemWithLength(double length) override {
-    auto item = std::make_shared<SimStatusItem>(app_, length);
+    auto item = std::make_shared<SimStatusItem>(app_);
     app_.setStatusItem(item);
+    app_.trace("ui statusItem length " + decimal3(length));
     return item;
   }
 
@@ -256,7 +257,6 @@ void SimApplication::activateIgnoringOtherApps(bool) { trace("activate"); }
 
 bool SimApplication::setActivationPolicy(std::int64_t policy) {
   trace("policy " + std::to_string(policy));
-  activationPolicy_ = policy;
   return true;
 }
 

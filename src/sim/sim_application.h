@@ -66,7 +66,6 @@ class SimApplication : public platform::Application {
   void setStatusItem(std::shared_ptr<SimStatusItem> item) { statusItem_ = std::move(item); }
   SimMenu* openMenu() const { return openMenu_; }
   void setOpenMenu(SimMenu* menu);
-  std::int64_t activationPolicy() const { return activationPolicy_; }
 
  private:
   class RunLoopImpl;
@@ -98,7 +97,6 @@ class SimApplication : public platform::Application {
   std::vector<SimAlert*> runningAlerts_;
   std::shared_ptr<SimStatusItem> statusItem_;
   SimMenu* openMenu_ = nullptr;
-  std::int64_t activationPolicy_ = platform::kActivationPolicyRegular;
 };
 
 }  // namespace sim

@@ -187,17 +187,14 @@ class SimStatusBarButton : public platform::StatusBarButton {
 
 class SimStatusItem : public platform::StatusItem {
  public:
-  SimStatusItem(SimApplication& owner, double length) : owner_(owner), length_(length), button_(*this) {}
+  explicit SimStatusItem(SimApplication& owner) : owner_(owner), button_(*this) {}
   void setMenu(const std::shared_ptr<platform::Menu>& menu) override;
   std::shared_ptr<platform::Menu> menu() const override { return menu_; }
   platform::StatusBarButton* button() override { return &button_; }
   SimApplication& owner() const { return owner_; }
-  double length() const { return length_; }
-  const SimStatusBarButton& simButton() const { return button_; }
 
  private:
   SimApplication& owner_;
-  double length_;
   std::shared_ptr<platform::Menu> menu_;
   SimStatusBarButton button_;
 };

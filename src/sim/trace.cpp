@@ -12,7 +12,6 @@ void Trace::add(Micros at, const std::string& process, const std::string& event)
   line += process;
   line += ' ';
   line += event;
-  ++count_;
   if (sink_) sink_(line);
   if (keep_) lines_.push_back(std::move(line));
 }

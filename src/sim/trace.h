@@ -21,13 +21,11 @@ class Trace {
 
   void add(Micros at, const std::string& process, const std::string& event);
   const std::vector<std::string>& lines() const { return lines_; }
-  std::uint64_t count() const { return count_; }
 
  private:
   bool keep_ = true;
   Sink sink_;
   std::vector<std::string> lines_;
-  std::uint64_t count_ = 0;
 };
 
 // Formatting shared by the trace and the scenario language.

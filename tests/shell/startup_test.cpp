@@ -76,9 +76,10 @@ TEST(Startup, SimplifiedModeFromTheDefaultsHidesAllSixItems) {
   EXPECT_EQ(run.eventsWith("ui hiden"), sixItems("1"));
 }
 
-TEST(Startup, StatusItemCarriesTheLockedMenuAndTheToolTip) {
+TEST(Startup, StatusItemHasAFixedLengthTheLockedMenuAndTheToolTip) {
   Scenario run(kQuietStart + "launch main\nanswer Ok\nwait 0.1\n");
   ASSERT_EQ(run.status(), 0) << run.error();
+  EXPECT_EQ(run.eventsWith("statusItem length"), std::vector<std::string>{"main ui statusItem length 20.000"});
   EXPECT_TRUE(run.has("main menu sMenu"));
   EXPECT_TRUE(run.has("main ui statusItem toolTip \"Calmora pro\u2120\""));
 }

@@ -1,7 +1,7 @@
 // The password's keychain item: its query, the synchronous read and the three
 // fire-and-forget writes.
-#include "lock/utf8.h"
 #include "platform/format.h"
+#include "platform/text.h"
 #include "shell/AppDelegate.h"
 
 namespace calmora {
@@ -38,9 +38,8 @@ std::optional<std::string> AppDelegate::searchKeychainCopyMatching(const std::st
   const platform::OSStatus status = app_.keychain().copyMatching(query, &data);
   // Not found, access refused, keychain locked: all read as "no password".
   if (status != platform::errSecSuccess) return std::string();
-  const platform::Bytes bytes = data.value_or(platform::Bytes{});
-  if (!isWellFormedUtf8(bytes)) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
+  // Bytes that are not UTF-8 give null, which the callers tell from "".
+  return platform::stringWithUTF8Bytes(data.value_or(platform::Bytes{}));
 }
 
 void AppDelegate::createKeychainValue(const std::string& password, const std::string& identifier) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "sim/trace.h"
 
 namespace sim {
@@ -17,42 +18,8 @@ bool matches(const KeychainItem& item, const platform::KeychainQuery& query) {
 
 }  // namespace
 
-bool isValidUtf8(const platform::Bytes& bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = bytes[i];
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0U) == 0xC0U) {
-      length = 2;
-      codePoint = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-      length = 3;
-      codePoint = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-      length = 4;
-      codePoint = lead & 0x07U;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char next = bytes[i + k];
-      if ((next & 0xC0U) != 0x80U) return false;
-      codePoint = (codePoint << 6) | (next & 0x3FU);
-    }
-    const std::uint32_t minimum = length == 2 ? 0x80U : (length == 3 ? 0x800U : 0x10000U);
-    if (codePoint < minimum || codePoint > 0x10FFFFU || (codePoint >= 0xD800U && codePoint <= 0xDFFFU)) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string keychainBytesText(const platform::Bytes& bytes) {
-  if (isValidUtf8(bytes)) return quoted(std::string(bytes.begin(), bytes.end()));
+  if (const auto text = platform::stringWithUTF8Bytes(bytes)) return quoted(*text);
   static const char* digits = "0123456789abcdef";
   std::string hex = "hex:";
   for (unsigned char byte : bytes) {

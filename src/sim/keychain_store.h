@@ -48,6 +48,5 @@ class SimKeychain : public platform::Keychain {
 // The keychain's bytes as the trace shows them: quoted text when they are
 // UTF-8, else hex:…
 std::string keychainBytesText(const platform::Bytes& bytes);
-bool isValidUtf8(const platform::Bytes& bytes);
 
 }  // namespace sim

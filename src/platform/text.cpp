@@ -1,9 +1,9 @@
-#include "lock/utf8.h"
+#include "platform/text.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace calmora {
+namespace platform {
 namespace {
 
 struct ByteRange {
@@ -38,7 +38,7 @@ std::size_t sequenceLength(std::uint8_t lead) {
 
 }  // namespace
 
-bool isWellFormedUtf8(const platform::Bytes& bytes) {
+bool isWellFormedUtf8(const Bytes& bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const std::uint8_t lead = bytes[at];
@@ -52,4 +52,9 @@ bool isWellFormedUtf8(const platform::Bytes& bytes) {
   return true;
 }
 
-}  // namespace calmora
+std::optional<std::string> stringWithUTF8Bytes(const Bytes& bytes) {
+  if (!isWellFormedUtf8(bytes)) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace platform

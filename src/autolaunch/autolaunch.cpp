@@ -21,12 +21,6 @@ const char* const kResetText =
     "Calmora pro on a Mac which used in public, you'd better keep this auto launching option on. Otherwise, user "
     "can dismiss the mute fuction by simply restarting the Mac.\n";
 
-bool helperIsRunning(platform::Application& app) {
-  for (const auto& running : app.sharedWorkspace().runningApplications())
-    if (running.bundleIdentifier && *running.bundleIdentifier == kHelperBundleId) return true;
-  return false;
-}
-
 void stopTimer(const platform::TimerRef& timer) {
   if (timer && timer->isValid()) timer->invalidate();
 }
@@ -60,7 +54,7 @@ void AppDelegate::forceLogin(platform::Sender) {
 }
 
 void AppDelegate::startTheTimer(platform::Timer&) {
-  if (helperIsRunning(app_)) return;
+  if (platform::isApplicationRunning(app_.sharedWorkspace(), kHelperBundleId)) return;
   app_.log("found launcher not running, launch it.");
   // Stopped before the waits of forceLogin so that the tick never re-enters.
   stopTimer(myTimer);

@@ -19,9 +19,7 @@ constexpr double kLaunchSettle = 3.0;
 constexpr int kComponentsAboveMainBundle = 4;
 
 bool mainIsRunning(platform::Application& app) {
-  for (const auto& running : app.sharedWorkspace().runningApplications())
-    if (running.bundleIdentifier && *running.bundleIdentifier == kMainBundleId) return true;
-  return false;
+  return platform::isApplicationRunning(app.sharedWorkspace(), kMainBundleId);
 }
 
 // The check lunchMasterApp repeats: it leaves its answer in the log.

@@ -68,6 +68,10 @@ class Workspace {
                                     OpenApplicationCompletion completion) = 0;
 };
 
+// Whether an application with exactly this bundle identifier is among the
+// running applications; one without a bundle identifier never matches.
+bool isApplicationRunning(Workspace& workspace, const std::string& bundleIdentifier);
+
 class Bundle {
  public:
   virtual ~Bundle() = default;

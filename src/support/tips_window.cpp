@@ -15,6 +15,10 @@ const char* const kDisplayName = "Calmora pro";
 // A missing entry formats as "(null)", as a nil object does in a "%@" format.
 std::string infoText(const std::optional<std::string>& value) { return value.value_or("(null)"); }
 
+std::string pageCounter(std::int32_t page) {
+  return platform::stringWithFormat("%d of %d", page, support::kTipPageCount);
+}
+
 }  // namespace
 
 void quorvelpanel::awakeFromNib() {
@@ -46,7 +50,7 @@ void quorvelpanel::awakeFromNib() {
 
 void quorvelpanel::showEasyStartTip(platform::Sender) {
   demoCount = 1;
-  picCount->setStringValue(platform::stringWithFormat("%d of %d", 1, support::kTipPageCount));
+  picCount->setStringValue(pageCounter(1));
   changePictures(this);
   // The window comes forward without activating the program: at start the
   // user is busy elsewhere.
@@ -55,13 +59,13 @@ void quorvelpanel::showEasyStartTip(platform::Sender) {
 
 void quorvelpanel::tipNext(platform::Sender) {
   if (demoCount < support::kTipPageCount) ++demoCount;
-  picCount->setStringValue(platform::stringWithFormat("%d of %d", demoCount, support::kTipPageCount));
+  picCount->setStringValue(pageCounter(demoCount));
   changePictures(this);
 }
 
 void quorvelpanel::tipPreverious(platform::Sender) {
   if (demoCount >= 2) --demoCount;
-  picCount->setStringValue(platform::stringWithFormat("%d of %d", demoCount, support::kTipPageCount));
+  picCount->setStringValue(pageCounter(demoCount));
   changePictures(this);
 }
 

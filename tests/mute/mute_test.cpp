@@ -207,3 +207,20 @@ TEST(SimpleMute, MutesOnceOnTheInternalSpeakerAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mute timer runs in the common modes: it keeps muting while a modal alert
+// is up, when the hover tick (default mode only) rests.
+TEST(MuteTimer, KeepsMutingWhileAnAlertRunsWhenTheHoverTickRests) {
+  Scenario run(kQuietStart + kLaunch + "wait 1\nhover on\nsend fakeQuitORG:\nwait 2\n");
+  ASSERT_EQ(run.status(), 0) << run.error();
+  const int alert = run.indexOf("main alert \"Password Please\"");
+  ASSERT_GE(alert, 0) << run.dump();
+  int mutes = 0;
+  for (int i = alert; (i = run.indexOf("audio set mute outp 0 1", i + 1)) >= 0;) ++mutes;
+  EXPECT_EQ(mutes, 4) << run.dump();
+  EXPECT_EQ(run.indexOf("menu-open", alert), -1) << "the hover tick does not run during the alert";
+}
+
+}  // namespace

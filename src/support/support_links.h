@@ -12,6 +12,9 @@
 
 namespace calmora::support {
 
+// The product's name as the support texts, mails and the version label show it.
+inline constexpr const char* kDisplayName = "Calmora pro";
+
 inline constexpr std::size_t kTagLinkCount = 67;
 
 // Titles of the promoted applications, in menu order.

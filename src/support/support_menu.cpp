@@ -11,8 +11,6 @@
 namespace calmora {
 namespace {
 
-const char* const kDisplayName = "Calmora pro";
-
 // The pause between the store page and the mail, so that the store is in
 // front before the mail client takes over.
 constexpr double kStoreToMailPause = 0.2;
@@ -44,12 +42,12 @@ void quorvelpanel::moreBYquorvel(platform::Sender) { openLink(app_, support::mak
 
 void quorvelpanel::tipsForAutostart(platform::Sender) {
   sMenu->cancelTracking();
-  const std::string text = platform::stringWithFormat(kAutostartTipsFormat, appVersion, kDisplayName);
+  const std::string text = platform::stringWithFormat(kAutostartTipsFormat, appVersion, support::kDisplayName);
   runAlert(app_, kAutostartTipsTitle, text, {"Got it"}, tipView);
 }
 
 void quorvelpanel::sendEmailtoMe(platform::Sender) {
-  openLink(app_, support::composeMailLink(support::supportRequestMail(), kDisplayName, appVersion,
+  openLink(app_, support::composeMailLink(support::supportRequestMail(), support::kDisplayName, appVersion,
                                           app_.processInfo().operatingSystemVersionString()));
 }
 
@@ -59,7 +57,7 @@ void quorvelpanel::featureRequest(platform::Sender) {
   if (choice == platform::kAlertFirstButtonReturn) {
     openLink(app_, support::productStoreLink());
     app_.currentRunLoop().runUntilDate(kStoreToMailPause);
-    openLink(app_, support::composeMailLink(support::featureRequestMail(), kDisplayName, appVersion,
+    openLink(app_, support::composeMailLink(support::featureRequestMail(), support::kDisplayName, appVersion,
                                             app_.processInfo().operatingSystemVersionString()));
   } else if (choice == platform::kAlertSecondButtonReturn) {
     openLink(app_, support::makerSearchLink());

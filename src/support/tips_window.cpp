@@ -10,8 +10,6 @@
 namespace calmora {
 namespace {
 
-const char* const kDisplayName = "Calmora pro";
-
 // A missing entry formats as "(null)", as a nil object does in a "%@" format.
 std::string infoText(const std::optional<std::string>& value) { return value.value_or("(null)"); }
 
@@ -29,7 +27,7 @@ void quorvelpanel::awakeFromNib() {
       "%@.%@", infoText(bundle.objectForInfoDictionaryKey("CFBundleShortVersionString")),
       infoText(build == info.end() ? std::nullopt : std::optional<std::string>(build->second)));
 
-  versionLabel->setStringValue(platform::stringWithFormat("%@ v%@", kDisplayName, appVersion));
+  versionLabel->setStringValue(platform::stringWithFormat("%@ v%@", support::kDisplayName, appVersion));
 
   platform::UserDefaults& defaults = app_.standardUserDefaults();
   // Anything but the exact value 1 counts as a first start, so damaged values

@@ -14,17 +14,12 @@ void SimNode::traceUi(const platform::Object& self, const std::string& property,
   owner->trace("ui " + self.name() + " " + property + (value.empty() ? "" : " " + value));
 }
 
+void SimNode::setHiddenTraced(const platform::Object& self, bool value) {
+  hidden = value;
+  traceUi(self, "hidden", value ? "1" : "0");
+}
+
 std::string imageText(const platform::ImageRef& image) { return image ? quoted(image->imageName()) : "none"; }
-
-void SimView::setHidden(bool hidden) {
-  hidden_ = hidden;
-  traceUi(*this, "hidden", hidden ? "1" : "0");
-}
-
-void SimTextField::setHidden(bool hidden) {
-  hidden_ = hidden;
-  traceUi(*this, "hidden", hidden ? "1" : "0");
-}
 
 void SimTextField::setStringValue(const std::string& text) {
   text_ = text;
@@ -36,11 +31,6 @@ bool SimTextField::becomeFirstResponder() {
   return true;
 }
 
-void SimButton::setHidden(bool hidden) {
-  hidden_ = hidden;
-  traceUi(*this, "hidden", hidden ? "1" : "0");
-}
-
 void SimButton::setState(std::int64_t state) {
   state_ = state;
   traceUi(*this, "state", std::to_string(state));
@@ -48,17 +38,7 @@ void SimButton::setState(std::int64_t state) {
 
 void SimButton::setImage(const platform::ImageRef& image) { traceUi(*this, "image", imageText(image)); }
 
-void SimImageView::setHidden(bool hidden) {
-  hidden_ = hidden;
-  traceUi(*this, "hidden", hidden ? "1" : "0");
-}
-
 void SimImageView::setImage(const platform::ImageRef& image) { traceUi(*this, "image", imageText(image)); }
-
-void SimMenuItem::setHidden(bool hidden) {
-  hidden_ = hidden;
-  traceUi(*this, "hidden", hidden ? "1" : "0");
-}
 
 void SimMenuItem::setImage(const platform::ImageRef& image) {
   image_ = image ? std::optional<std::string>(image->imageName()) : std::nullopt;
@@ -189,18 +169,17 @@ std::shared_ptr<platform::Object> SimInterfaceBuilder::makeObject(const platform
     object = menu;
   } else if (spec.className == "MenuItem") {
     auto item = std::make_shared<SimMenuItem>(spec.name, spec.title, spec.tag);
-    item->setInitialHidden(spec.hidden);
     if (spec.representedObject) item->setRepresentedObject(spec.representedObject);
     node = item.get();
     object = item;
   } else if (spec.className == "TextField" || spec.className == "Label") {
     auto field = std::make_shared<SimTextField>(spec.name, spec.className == "TextField");
-    field->setInitial(spec.text, spec.hidden);
+    field->setInitialText(spec.text);
     node = field.get();
     object = field;
   } else if (spec.className == "Button" || spec.className == "CheckBox") {
     auto button = std::make_shared<SimButton>(spec.name, spec.className == "CheckBox", spec.title, spec.tag);
-    button->setInitial(spec.state, spec.hidden);
+    button->setInitialState(spec.state);
     node = button.get();
     object = button;
   } else if (spec.className == "ImageView") {
@@ -209,7 +188,6 @@ std::shared_ptr<platform::Object> SimInterfaceBuilder::makeObject(const platform
     object = view;
   } else if (spec.className == "View") {
     auto view = std::make_shared<SimView>(spec.name);
-    view->setInitialHidden(spec.hidden);
     node = view.get();
     object = view;
   } else if (spec.className == "Window" || spec.className == "Panel") {
@@ -220,6 +198,7 @@ std::shared_ptr<platform::Object> SimInterfaceBuilder::makeObject(const platform
   if (!object) return nullptr;
   node->owner = &owner_;
   node->parent = parent.get();
+  node->hidden = spec.hidden;
 
   if (parent) {
     const bool isWindow = spec.className == "Window" || spec.className == "Panel" || spec.className == "Menu";

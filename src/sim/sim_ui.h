@@ -23,26 +23,27 @@ class SimNode {
   virtual ~SimNode() = default;
   SimApplication* owner = nullptr;
   platform::Object* parent = nullptr;  // the menu, view or window holding it
+  bool hidden = false;
   void traceUi(const platform::Object& self, const std::string& property, const std::string& value) const;
+  // What every view's and menu item's setHidden does: remember it and show it.
+  void setHiddenTraced(const platform::Object& self, bool value);
 };
 
 class SimView : public platform::View, public SimNode {
  public:
   using platform::View::View;
-  void setHidden(bool hidden) override;
-  bool isHidden() const override { return hidden_; }
+  void setHidden(bool value) override { setHiddenTraced(*this, value); }
+  bool isHidden() const override { return hidden; }
   void setNeedsDisplay(bool) override {}
-  void setInitialHidden(bool hidden) { hidden_ = hidden; }
 
  private:
-  bool hidden_ = false;
 };
 
 class SimTextField : public platform::TextField, public SimNode {
  public:
   SimTextField(std::string name, bool editable) : platform::TextField(std::move(name)), editable_(editable) {}
-  void setHidden(bool hidden) override;
-  bool isHidden() const override { return hidden_; }
+  void setHidden(bool value) override { setHiddenTraced(*this, value); }
+  bool isHidden() const override { return hidden; }
   void setNeedsDisplay(bool) override {}
   std::string stringValue() const override { return text_; }
   void setStringValue(const std::string& text) override;
@@ -50,11 +51,10 @@ class SimTextField : public platform::TextField, public SimNode {
 
   bool editable() const { return editable_; }
   void userType(const std::string& text) { text_ = text; }
-  void setInitial(const std::string& text, bool hidden) { text_ = text; hidden_ = hidden; }
+  void setInitialText(const std::string& text) { text_ = text; }
 
  private:
   bool editable_;
-  bool hidden_ = false;
   std::string text_;
 };
 
@@ -62,8 +62,8 @@ class SimButton : public platform::Button, public SimNode {
  public:
   SimButton(std::string name, bool checkBox, std::string title, std::int64_t tag)
       : platform::Button(std::move(name)), checkBox_(checkBox), title_(std::move(title)), tag_(tag) {}
-  void setHidden(bool hidden) override;
-  bool isHidden() const override { return hidden_; }
+  void setHidden(bool value) override { setHiddenTraced(*this, value); }
+  bool isHidden() const override { return hidden; }
   void setNeedsDisplay(bool) override {}
   std::int64_t state() const override { return state_; }
   void setState(std::int64_t state) override;
@@ -72,26 +72,24 @@ class SimButton : public platform::Button, public SimNode {
 
   bool isCheckBox() const { return checkBox_; }
   void userToggle() { state_ = state_ == 0 ? 1 : 0; }
-  void setInitial(std::int64_t state, bool hidden) { state_ = state; hidden_ = hidden; }
+  void setInitialState(std::int64_t state) { state_ = state; }
 
  private:
   bool checkBox_;
   std::string title_;
   std::int64_t tag_;
-  bool hidden_ = false;
   std::int64_t state_ = 0;
 };
 
 class SimImageView : public platform::ImageView, public SimNode {
  public:
   using platform::ImageView::ImageView;
-  void setHidden(bool hidden) override;
-  bool isHidden() const override { return hidden_; }
+  void setHidden(bool value) override { setHiddenTraced(*this, value); }
+  bool isHidden() const override { return hidden; }
   void setNeedsDisplay(bool) override {}
   void setImage(const platform::ImageRef& image) override;
 
  private:
-  bool hidden_ = false;
 };
 
 class SimMenuItem : public platform::MenuItem, public SimNode {
@@ -99,8 +97,8 @@ class SimMenuItem : public platform::MenuItem, public SimNode {
   SimMenuItem(std::string name, std::string title, std::int64_t tag)
       : platform::MenuItem(std::move(name)), title_(std::move(title)), tag_(tag) {}
   std::string title() const override { return title_; }
-  void setHidden(bool hidden) override;
-  bool isHidden() const override { return hidden_; }
+  void setHidden(bool value) override { setHiddenTraced(*this, value); }
+  bool isHidden() const override { return hidden; }
   void setImage(const platform::ImageRef& image) override;
   void setSubmenu(const std::shared_ptr<platform::Menu>& submenu) override;
   std::shared_ptr<platform::Menu> submenu() const override { return submenu_; }
@@ -108,12 +106,10 @@ class SimMenuItem : public platform::MenuItem, public SimNode {
   std::optional<std::string> representedObject() const override { return represented_; }
   std::int64_t tag() const override { return tag_; }
   std::optional<std::string> imageName() const { return image_; }
-  void setInitialHidden(bool hidden) { hidden_ = hidden; }
 
  private:
   std::string title_;
   std::int64_t tag_;
-  bool hidden_ = false;
   std::optional<std::string> image_;
   std::shared_ptr<platform::Menu> submenu_;
   std::optional<std::string> represented_;

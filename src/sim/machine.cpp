@@ -120,7 +120,14 @@ void Machine::setBundleMissing(const std::string& processName, bool missing) {
 }
 
 void Machine::checkFailure() const {
-  if (scheduler_.failure()) throw MachineFailure(*scheduler_.failure());
+  if (!scheduler_.failure()) return;
+  try {
+    if (scheduler_.failureException()) std::rethrow_exception(scheduler_.failureException());
+  } catch (const platform::InterfaceError&) {
+    throw DescriptionRefused(*scheduler_.failure());
+  } catch (...) {
+  }
+  throw MachineFailure(*scheduler_.failure());
 }
 
 void Machine::advance(Micros duration) {

@@ -30,10 +30,16 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Our own machinery failed (a bad interface description, a program that threw).
+// Our own machinery failed (a program that threw).
 class MachineFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A program's interface description was refused: its input is at fault, not the machinery.
+class DescriptionRefused : public MachineFailure {
+ public:
+  using MachineFailure::MachineFailure;
 };
 
 // An installed application: where its bundle lies and how to run it.

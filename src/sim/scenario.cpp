@@ -1,17 +1,12 @@
 #include "sim/scenario.h"
 
-#include <cmath>
-#include <regex>
+#include <exception>
 
 #include "sim/process.h"
+#include "sim/script_values.h"
 
 namespace sim {
 namespace {
-
-const std::regex kDecimal(R"(\d+(\.\d+)?)");
-const std::regex kSignedInteger(R"(-?\d+)");
-const std::regex kSignedDecimal(R"(-?\d+\.\d+)");
-const std::regex kHex(R"(([0-9A-Fa-f]{2})*)");
 
 std::string trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -31,22 +26,51 @@ const std::string& oneOf(const ScriptLine& line, std::size_t index, const std::v
   if (index >= line.words.size()) bad("usage: " + usage);
   for (const auto& choice : choices)
     if (line.words[index] == choice) return line.words[index];
-  bad("unknown word \"" + line.words[index] + "\"; usage: " + usage);
+  bad("unknown word \"" + shownWord(line.words[index]) + "\"; usage: " + usage);
 }
 
-double volumeArgument(const std::string& word) {
-  if (!std::regex_match(word, kDecimal)) bad("a volume must be a decimal from 0.0 to 1.0, not \"" + word + "\"");
-  const double value = std::stod(word);
-  if (value > 1.0) bad("a volume must be a decimal from 0.0 to 1.0, not \"" + word + "\"");
-  return value;
+float volumeArgument(const std::string& word) {
+  const std::string rule = "a volume must be a decimal from 0.0 to 1.0, not \"" + shownWord(word) + "\"";
+  if (!looksLikeDecimal(word, false, false)) bad(rule);
+  const auto value = decimalValue(word);
+  if (!value || *value > 1.0) bad(rule);
+  return static_cast<float>(*value);
 }
+
+Micros secondsArgument(const std::string& word, Micros latest) {
+  if (!looksLikeDecimal(word, false, false)) bad("\"" + shownWord(word) + "\" is not a number of seconds");
+  const auto value = decimalValue(word);
+  if (!value || *value > static_cast<double>(latest / kMicrosPerSecond))
+    bad("\"" + shownWord(word) + "\" seconds: the machine's clock runs to " +
+        std::to_string(latest / kMicrosPerSecond) + " seconds, no further");
+  return toMicros(*value);
+}
+
+std::int64_t integerArgument(const std::string& word, const std::string& what) {
+  const auto value = integerValue(word);
+  if (!value) bad("\"" + shownWord(word) + "\": " + what + " must fit in 64 bits (-9223372036854775808 to 9223372036854775807)");
+  return *value;
+}
+
+// A defaults value as the script writes it: an integer, a decimal or a text.
+DefaultsValue defaultsArgument(const std::string& word) {
+  if (looksLikeInteger(word, true)) return integerArgument(word, "an integer");
+  if (looksLikeDecimal(word, true, true)) {
+    const auto value = decimalValue(word);
+    if (!value) bad("\"" + shownWord(word) + "\": a decimal must be a finite number");
+    return *value;
+  }
+  return word;
+}
+
+constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 }  // namespace
 
 std::vector<ScriptLine> parseScript(const std::string& script) {
   std::vector<ScriptLine> lines;
   int number = 0;
-  std::size_t start = 0;
+  std::size_t start = script.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
   while (start <= script.size()) {
     auto end = script.find('\n', start);
     if (end == std::string::npos) end = script.size();
@@ -110,14 +134,22 @@ ScenarioRunner::ScenarioRunner(MachineOptions options) : machine_(std::make_uniq
 
 int ScenarioRunner::run(const std::string& script) {
   std::vector<ScriptLine> lines;
+  std::vector<Values> values;
   try {
     lines = parseScript(script);
-    // Every line is checked before anything runs, so that a misspelt command
-    // never leaves a half-run scenario behind.
+    // Every line and every value in it is checked before anything runs, so
+    // that a misspelt command or a number out of range never leaves a
+    // half-run scenario behind.
+    Micros clock = machine_->now();
     for (const auto& line : lines) {
       try {
-        check(line);
-      } catch (const ScriptError& error) {
+        values.push_back(check(line));
+        // Each wait is at most latestTime_ and the clock never passes it, so the sum cannot overflow.
+        clock += values.back().wait;
+        if (clock > latestTime_)
+          bad("the waits up to here take the clock past " + std::to_string(latestTime_ / kMicrosPerSecond) +
+              " seconds, where the machine's clock stops");
+      } catch (const std::exception& error) {  // a ScriptError, or anything else the check met
         throw ScriptSyntaxError(line.number, error.what());
       }
     }
@@ -126,21 +158,32 @@ int ScenarioRunner::run(const std::string& script) {
     return kScriptError;
   }
 
-  const ScriptLine* current = nullptr;
+  // Whatever still goes wrong while a line acts is that line's error; only a
+  // failure of the machinery itself (a program that threw) is not the script's.
+  std::size_t current = 0;
+  const auto failedAtLine = [&](const std::string& message) {
+    const int number = lines.empty() ? 0 : lines[std::min(current, lines.size() - 1)].number;
+    error_ = "line " + std::to_string(number) + ": " + message;
+    return kScriptError;
+  };
   try {
-    for (const auto& line : lines) {
-      current = &line;
+    for (current = 0; current < lines.size(); ++current) {
       machine_->settle();
-      execute(line);
+      execute(lines[current], values[current]);
     }
-    current = nullptr;
     machine_->settle();
   } catch (const ScriptError& error) {
-    error_ = "line " + std::to_string(current != nullptr ? current->number : 0) + ": " + error.what();
+    return failedAtLine(error.what());
+  } catch (const DescriptionRefused& refused) {
+    error_ = refused.what();
     return kScriptError;
   } catch (const MachineFailure& failure) {
     error_ = failure.what();
     return kMachineFailure;
+  } catch (const std::exception& error) {
+    return failedAtLine(error.what());
+  } catch (...) {
+    return failedAtLine("the command failed");
   }
   if (auto program = machine_->programInAlert())
     machine_->traceEvent("script", "end " + quoted("the script ended while " + *program + " waits in an alert"));
@@ -148,8 +191,9 @@ int ScenarioRunner::run(const std::string& script) {
 }
 
 // The words of each command, checked without acting.
-void ScenarioRunner::check(const ScriptLine& line) {
+ScenarioRunner::Values ScenarioRunner::check(const ScriptLine& line) {
   const auto& w = line.words;
+  Values values;
   const std::string& command = w[0];
   if (command == "audio") {
     const auto& what = oneOf(line, 1, {"device", "source", "volume", "mute"}, "audio device|source|volume|mute …");
@@ -161,8 +205,8 @@ void ScenarioRunner::check(const ScriptLine& line) {
       oneOf(line, 2, {"internal", "headphones", "unreadable"}, "audio source internal|headphones|unreadable");
     } else if (what == "volume") {
       expectWords(line, 4, "audio volume LEFT RIGHT");
-      volumeArgument(w[2]);
-      volumeArgument(w[3]);
+      values.left = volumeArgument(w[2]);
+      values.right = volumeArgument(w[3]);
     } else {
       expectWords(line, 3, "audio mute 0|1");
       oneOf(line, 2, {"0", "1"}, "audio mute 0|1");
@@ -172,6 +216,7 @@ void ScenarioRunner::check(const ScriptLine& line) {
     oneOf(line, 1, {"light", "dark"}, "appearance light|dark");
   } else if (command == "defaults") {
     expectWords(line, 3, "defaults KEY VALUE|none");
+    if (w[2] != "none") values.defaultsValue = defaultsArgument(w[2]);
   } else if (command == "keychain") {
     const auto& what = oneOf(line, 1, {"password", "bytes", "none", "unreadable", "readable"},
                              "keychain password TEXT|bytes HEX|none|unreadable|readable");
@@ -179,7 +224,9 @@ void ScenarioRunner::check(const ScriptLine& line) {
       expectWords(line, 3, "keychain password TEXT");
     } else if (what == "bytes") {
       expectWords(line, 3, "keychain bytes HEX");
-      if (!std::regex_match(w[2], kHex)) bad("\"" + w[2] + "\" is not an even number of hex digits");
+      auto bytes = hexBytes(w[2]);
+      if (!bytes) bad("\"" + shownWord(w[2]) + "\" is not an even number of hex digits");
+      values.bytes = std::move(*bytes);
     } else {
       expectWords(line, 2, "keychain " + what);
     }
@@ -197,7 +244,7 @@ void ScenarioRunner::check(const ScriptLine& line) {
     expectWords(line, 1, command);
   } else if (command == "wait") {
     expectWords(line, 2, "wait SECONDS");
-    if (!std::regex_match(w[1], kDecimal)) bad("\"" + w[1] + "\" is not a number of seconds");
+    values.wait = secondsArgument(w[1], latestTime_);
   } else if (command == "hover") {
     expectWords(line, 2, "hover on|off");
     oneOf(line, 1, {"on", "off"}, "hover on|off");
@@ -209,24 +256,29 @@ void ScenarioRunner::check(const ScriptLine& line) {
     if (w.size() < 2 || w.size() > 4) bad("usage: send ACTION [tag=N] [object=TEXT]");
     for (std::size_t i = 2; i < w.size(); ++i) {
       if (w[i].rfind("tag=", 0) == 0) {
-        if (!std::regex_match(w[i].substr(4), kSignedInteger)) bad("\"" + w[i] + "\": a tag is an integer");
-      } else if (w[i].rfind("object=", 0) != 0) {
-        bad("unknown word \"" + w[i] + "\"; usage: send ACTION [tag=N] [object=TEXT]");
+        const std::string number = w[i].substr(4);
+        if (!looksLikeInteger(number, true)) bad("\"" + shownWord(w[i]) + "\": a tag is an integer");
+        values.tag = integerArgument(number, "a tag");
+      } else if (w[i].rfind("object=", 0) == 0) {
+        values.object = w[i].substr(7);
+      } else {
+        bad("unknown word \"" + shownWord(w[i]) + "\"; usage: send ACTION [tag=N] [object=TEXT]");
       }
     }
   } else if (command == "post") {
     expectWords(line, 3, "post NAME OBJECT");
   } else {
-    bad("unknown command \"" + command + "\"");
+    bad("unknown command \"" + shownWord(command) + "\"");
   }
+  return values;
 }
 
-void ScenarioRunner::execute(const ScriptLine& line) {
+void ScenarioRunner::execute(const ScriptLine& line, const Values& values) {
   const auto& w = line.words;
   const std::string& command = w[0];
   Machine& m = *machine_;
   if (command == "wait") {
-    m.advance(toMicros(std::stod(w[1])));
+    m.advance(values.wait);
     return;
   }
   bool announced = false;
@@ -252,7 +304,7 @@ void ScenarioRunner::execute(const ScriptLine& line) {
       device.source = w[2] == "internal" ? DataSource::internalSpeaker
                                          : (w[2] == "headphones" ? DataSource::headphones : DataSource::unreadable);
     } else if (w[1] == "volume") {
-      device.volume = {static_cast<float>(std::stod(w[2])), static_cast<float>(std::stod(w[3]))};
+      device.volume = {values.left, values.right};
     } else {
       device.mute = w[2] == "1" ? 1U : 0U;
     }
@@ -260,23 +312,16 @@ void ScenarioRunner::execute(const ScriptLine& line) {
     m.setAppearance(w[1] == "dark" ? Appearance::dark : Appearance::light);
   } else if (command == "defaults") {
     DefaultsDomain& domain = m.mainDefaults();
-    if (w[2] == "none") {
-      domain.erase(w[1]);
-    } else if (std::regex_match(w[2], kSignedInteger)) {
-      domain[w[1]] = static_cast<std::int64_t>(std::stoll(w[2]));
-    } else if (std::regex_match(w[2], kSignedDecimal)) {
-      domain[w[1]] = std::stod(w[2]);
+    if (values.defaultsValue) {
+      domain[w[1]] = *values.defaultsValue;
     } else {
-      domain[w[1]] = w[2];
+      domain.erase(w[1]);
     }
   } else if (command == "keychain") {
     if (w[1] == "password") {
       m.setKeychainPassword(platform::Bytes(w[2].begin(), w[2].end()));
     } else if (w[1] == "bytes") {
-      platform::Bytes bytes;
-      for (std::size_t i = 0; i + 1 < w[2].size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(w[2].substr(i, 2), nullptr, 16)));
-      m.setKeychainPassword(bytes);
+      m.setKeychainPassword(values.bytes);
     } else if (w[1] == "none") {
       m.removeKeychainPassword();
     } else {
@@ -305,13 +350,7 @@ void ScenarioRunner::execute(const ScriptLine& line) {
   } else if (command == "close") {
     m.close(w[1]);
   } else if (command == "send") {
-    std::optional<std::int64_t> tag;
-    std::optional<std::string> object;
-    for (std::size_t i = 2; i < w.size(); ++i) {
-      if (w[i].rfind("tag=", 0) == 0) tag = std::stoll(w[i].substr(4));
-      if (w[i].rfind("object=", 0) == 0) object = w[i].substr(7);
-    }
-    m.send(w[1], tag, object);
+    m.send(w[1], values.tag, values.object);
   } else if (command == "post") {
     m.post(w[1], w[2]);
   }

@@ -153,7 +153,10 @@ void Scheduler::spawn(Process& process, std::function<void()> body) {
       }
     } catch (const ProcessEnded&) {
     } catch (const std::exception& error) {
-      if (!failure_) failure_ = process.name() + ": " + error.what();
+      if (!failure_) {
+        failure_ = process.name() + ": " + error.what();
+        failureException_ = std::current_exception();
+      }
     }
     process.finished = true;
     std::lock_guard<std::mutex> lock(mutex_);

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +104,8 @@ class Scheduler {
   // A failure of our own machinery inside a program (a bad interface
   // description, an exception escaping the program), reported to the driver.
   const std::optional<std::string>& failure() const { return failure_; }
+  // The exception behind failure(), so the driver can tell what kind it was.
+  const std::exception_ptr& failureException() const { return failureException_; }
 
  private:
   std::optional<Item> takeNextEligible();
@@ -129,6 +132,7 @@ class Scheduler {
 
   std::vector<Process*> running_;
   std::optional<std::string> failure_;
+  std::exception_ptr failureException_;
   Micros progressAt_ = -1;
   std::uint64_t progressCount_ = 0;
 };

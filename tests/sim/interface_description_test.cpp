@@ -67,7 +67,7 @@ TEST_P(RefusedDescription, StopsTheProgramWithAClearMessage) {
   sim::MachineOptions options;
   options.resourcesDir = resources.dir();
   sim::ScenarioRunner runner(options);
-  EXPECT_EQ(runner.run("launch main\nwait 1\n"), sim::ScenarioRunner::kMachineFailure);
+  EXPECT_EQ(runner.run("launch main\nwait 1\n"), sim::ScenarioRunner::kScriptError);
   EXPECT_TRUE(std::regex_search(runner.error(), std::regex(c.message))) << runner.error();
   for (const auto& line : runner.trace()) EXPECT_EQ(line.find("alert"), std::string::npos) << "awakeFromNib ran: " << line;
 }

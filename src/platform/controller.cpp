@@ -2,10 +2,13 @@
 
 namespace platform {
 
-Controller::ConnectResult Controller::connectOutlet(const std::string& outlet,
-                                                    const std::shared_ptr<Object>& object) {
+Controller::ConnectResult Controller::connectOutlet(const std::string& outlet, const std::shared_ptr<Object>& object,
+                                                    const std::string& interfaceClass) {
   auto slot = outlets_.find(outlet);
   if (slot == outlets_.end()) return ConnectResult::unknownOutlet;
+  if (slot->second.connected) return ConnectResult::alreadyConnected;
+  if (!slot->second.interfaceClass.empty() && slot->second.interfaceClass != interfaceClass)
+    return ConnectResult::wrongType;
   if (!slot->second.connect(object)) return ConnectResult::wrongType;
   slot->second.connected = true;
   return ConnectResult::connected;
@@ -16,6 +19,17 @@ std::vector<std::string> Controller::unconnectedOutlets() const {
   for (const auto& [name, slot] : outlets_)
     if (!slot.connected) missing.push_back(name);
   return missing;
+}
+
+std::vector<std::string> Controller::outletNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, slot] : outlets_) names.push_back(name);
+  return names;
+}
+
+std::string Controller::requiredClass(const std::string& outlet) const {
+  auto slot = outlets_.find(outlet);
+  return slot == outlets_.end() ? std::string() : slot->second.interfaceClass;
 }
 
 bool Controller::respondsTo(const std::string& selector) const { return actions_.count(selector) != 0; }

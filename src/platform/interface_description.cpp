@@ -1,21 +1,18 @@
 #include "platform/interface_description.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
+#include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/json_reader.h"
 #include "platform/ui.h"
 
 namespace platform {
 namespace {
 
-using nlohmann::json;
-
 class Reader {
  public:
-  Reader(std::string fileName, const std::string& text) : fileName_(std::move(fileName)), text_(text) {}
+  explicit Reader(std::string fileName) : fileName_(std::move(fileName)) {}
 
   [[noreturn]] void fail(int line, const std::string& message) const {
     std::string where = "interface description " + fileName_;
@@ -23,36 +20,42 @@ class Reader {
     throw InterfaceError(where + ": " + message);
   }
 
-  // JSON values carry no position, so an object's line is found by its name.
-  int lineOfName(const std::string& name) const {
-    const std::regex pattern("\"name\"\\s*:\\s*\"" + std::regex_replace(name, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") + "\"");
-    std::smatch match;
-    if (!std::regex_search(text_, match, pattern)) return 0;
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + match.position(0), '\n'));
+  const JsonValue* member(const JsonValue& node, const char* key, JsonValue::Kind kind, const std::string& what,
+                          const char* kindName) const {
+    const JsonValue* value = node.find(key);
+    if (value != nullptr && value->kind != kind)
+      fail(value->line, what + ": \"" + key + "\" must be " + kindName + ", not " + jsonKindName(value->kind));
+    return value;
   }
 
-  std::string requireString(const json& node, const char* key, int line, const std::string& what) const {
-    if (!node.contains(key) || !node[key].is_string()) fail(line, what + ": \"" + key + "\" must be a text");
-    return node[key].get<std::string>();
+  std::string requireString(const JsonValue& node, const char* key, const std::string& what) const {
+    const JsonValue* value = member(node, key, JsonValue::Kind::text, what, "a text");
+    if (value == nullptr) fail(node.line, what + ": \"" + key + "\" is missing");
+    return value->text;
   }
 
-  std::string optionalString(const json& node, const char* key, int line, const std::string& what) const {
-    if (!node.contains(key)) return {};
-    if (!node[key].is_string()) fail(line, what + ": \"" + key + "\" must be a text");
-    return node[key].get<std::string>();
+  std::string optionalString(const JsonValue& node, const char* key, const std::string& what) const {
+    const JsonValue* value = member(node, key, JsonValue::Kind::text, what, "a text");
+    return value == nullptr ? std::string() : value->text;
   }
 
-  std::int64_t optionalInteger(const json& node, const char* key, int line, const std::string& what) const {
-    if (!node.contains(key)) return 0;
-    if (!node[key].is_number_integer()) fail(line, what + ": \"" + key + "\" must be an integer");
-    return node[key].get<std::int64_t>();
+  std::int64_t optionalInteger(const JsonValue& node, const char* key, const std::string& what) const {
+    const JsonValue* value = member(node, key, JsonValue::Kind::integer, what, "an integer");
+    return value == nullptr ? 0 : value->integer;
   }
 
-  const std::string& text() const { return text_; }
+  bool optionalBoolean(const JsonValue& node, const char* key, const std::string& what) const {
+    const JsonValue* value = member(node, key, JsonValue::Kind::boolean, what, "true or false");
+    return value != nullptr && value->boolean;
+  }
+
+  void onlyKeys(const JsonValue& node, const std::set<std::string>& keys, const std::string& what) const {
+    for (const auto& [key, value] : node.members)
+      if (keys.count(key) == 0) fail(value.line, what + ": unknown property \"" + key + "\"");
+  }
 
  private:
   std::string fileName_;
-  const std::string& text_;
 };
 
 std::pair<std::string, std::string> splitReference(const std::string& reference) {
@@ -61,9 +64,306 @@ std::pair<std::string, std::string> splitReference(const std::string& reference)
   return {reference.substr(0, dot), reference.substr(dot + 1)};
 }
 
+const std::set<std::string> kDocumentKeys = {"applicationDelegate", "controllers", "objects"};
+const std::set<std::string> kControllerKeys = {"name", "class"};
 const std::set<std::string> kObjectKeys = {"name", "class", "parent", "title", "text", "placeholder", "tag",
                                            "state", "hidden", "represented", "submenu", "outlets", "action",
                                            "delegate"};
+
+std::string quote(const std::string& name) { return "\"" + name + "\""; }
+
+// One object as read, with what the connecting steps need besides its spec.
+struct DescribedObject {
+  ObjectSpec spec;
+  const JsonValue* node;
+  std::string action;    // "Controller.selector:" or empty
+  std::string delegate;  // a controller's name or empty
+  std::string heldBy;    // the MenuItem whose submenu this Menu is, if any
+  struct Outlet {
+    std::shared_ptr<Controller> controller;
+    std::string name;
+    std::string reference;  // "Controller.outlet"
+    int line;
+  };
+  std::vector<Outlet> outlets;  // the outlets it fills
+};
+
+class Loader {
+ public:
+  Loader(const std::string& fileName, const ControllerClasses& classes, Application& application,
+         InterfaceBuilder& builder)
+      : reader_(fileName), classes_(classes), application_(application), builder_(builder) {}
+
+  LoadedInterface load(const std::string& text) {
+    JsonValue document;
+    try {
+      document = readJson(text);
+    } catch (const JsonError& error) {
+      reader_.fail(error.line(), std::string("not valid JSON: ") + error.what());
+    }
+    if (!document.isObject()) reader_.fail(document.line, "the document must be an object");
+    reader_.onlyKeys(document, kDocumentKeys, "the document");
+    const JsonValue* controllers = reader_.member(document, "controllers", JsonValue::Kind::list, "the document", "a list");
+    const JsonValue* objects = reader_.member(document, "objects", JsonValue::Kind::list, "the document", "a list");
+    if (controllers == nullptr) reader_.fail(document.line, "the document: \"controllers\" is missing");
+    if (objects == nullptr) reader_.fail(document.line, "the document: \"objects\" is missing");
+
+    readControllers(*controllers);
+    const auto applicationDelegate = findApplicationDelegate(document);
+    readObjects(*objects);
+    checkEveryOutletFilled();
+    checkRequirements();
+    // Everything that can be checked without building is checked; now build.
+    build();
+    connect();
+    loaded_.applicationDelegate = applicationDelegate;
+    return std::move(loaded_);
+  }
+
+ private:
+  void readControllers(const JsonValue& list) {
+    for (const auto& node : list.items) {
+      if (!node.isObject()) reader_.fail(node.line, "every controller must be an object");
+      const std::string name = reader_.requireString(node, "name", "a controller");
+      const std::string what = "controller " + quote(name);
+      reader_.onlyKeys(node, kControllerKeys, what);
+      const std::string className = reader_.requireString(node, "class", what);
+      if (controllers_.count(name) != 0) reader_.fail(node.line, what + " is named twice");
+      auto factory = classes_.find(className);
+      if (factory == classes_.end()) reader_.fail(node.line, what + ": unknown class " + quote(className));
+      auto controller = factory->second(application_);
+      controllers_[name] = controller;
+      controllerLines_[name] = node.line;
+      loaded_.controllers.push_back(controller);
+    }
+  }
+
+  void readObjects(const JsonValue& list) {
+    const auto& classNames = interfaceClassNames();
+    for (const auto& node : list.items) {
+      if (!node.isObject()) reader_.fail(node.line, "every object must be a JSON object");
+      DescribedObject described;
+      ObjectSpec& spec = described.spec;
+      spec.name = reader_.requireString(node, "name", "an object");
+      spec.line = node.line;
+      const std::string what = "object " + quote(spec.name);
+      reader_.onlyKeys(node, kObjectKeys, what);
+      spec.className = reader_.requireString(node, "class", what);
+      if (std::find(classNames.begin(), classNames.end(), spec.className) == classNames.end())
+        reader_.fail(spec.line, what + ": unknown class " + quote(spec.className));
+      if (index_.count(spec.name) != 0 || controllers_.count(spec.name) != 0)
+        reader_.fail(spec.line, what + " is named twice (first on line " + std::to_string(lineOfName(spec.name)) + ")");
+      spec.parent = reader_.optionalString(node, "parent", what);
+      if (!spec.parent.empty() && index_.count(spec.parent) == 0)
+        reader_.fail(spec.line, what + ": its parent " + quote(spec.parent) + " is not described before it");
+      spec.title = reader_.optionalString(node, "title", what);
+      spec.text = reader_.optionalString(node, "text", what);
+      spec.placeholder = reader_.optionalString(node, "placeholder", what);
+      spec.tag = reader_.optionalInteger(node, "tag", what);
+      spec.state = reader_.optionalInteger(node, "state", what);
+      spec.hidden = reader_.optionalBoolean(node, "hidden", what);
+      if (node.find("represented") != nullptr) spec.representedObject = reader_.optionalString(node, "represented", what);
+      spec.submenu = reader_.optionalString(node, "submenu", what);
+      if (!spec.submenu.empty()) checkSubmenu(spec, what);
+      described.node = &node;
+      if (const JsonValue* outlets = reader_.member(node, "outlets", JsonValue::Kind::list, what, "a list"))
+        for (const auto& entry : outlets->items) described.outlets.push_back(readOutlet(spec, what, entry));
+      described.action = reader_.optionalString(node, "action", what);
+      if (!described.action.empty()) checkAction(spec, what, described.action);
+      described.delegate = reader_.optionalString(node, "delegate", what);
+      if (!described.delegate.empty() && controllers_.count(described.delegate) == 0)
+        reader_.fail(spec.line, what + ": unknown delegate " + quote(described.delegate));
+      index_[spec.name] = objects_.size();
+      objects_.push_back(std::move(described));
+      if (!spec.submenu.empty()) objects_[index_.at(spec.submenu)].heldBy = spec.name;
+    }
+  }
+
+  int lineOfName(const std::string& name) const {
+    auto controller = controllerLines_.find(name);
+    if (controller != controllerLines_.end()) return controller->second;
+    return objects_[index_.at(name)].spec.line;
+  }
+
+  // A menu is the submenu of at most one item, and never of an item inside
+  // itself: a menu that holds itself cannot be shown and is never freed.
+  void checkSubmenu(const ObjectSpec& spec, const std::string& what) const {
+    auto found = index_.find(spec.submenu);
+    if (spec.className != "MenuItem" || found == index_.end() || objects_[found->second].spec.className != "Menu")
+      reader_.fail(spec.line, what + ": a submenu must be a Menu described before the MenuItem holding it");
+    const DescribedObject& submenu = objects_[found->second];
+    if (!submenu.heldBy.empty())
+      reader_.fail(spec.line, what + ": the menu " + quote(spec.submenu) + " is already the submenu of " +
+                                  quote(submenu.heldBy));
+    // Walk outwards from the item: its menu, the item holding that menu, its menu, …
+    // Each menu has at most one holder, so the walk ends.
+    std::string at = spec.parent;
+    while (!at.empty()) {
+      if (at == spec.submenu)
+        reader_.fail(spec.line, what + ": the menu " + quote(spec.submenu) + " would hold itself as its own submenu");
+      const DescribedObject& holder = objects_[index_.at(at)];
+      at = holder.spec.className == "Menu" && !holder.heldBy.empty() ? holder.heldBy : holder.spec.parent;
+    }
+  }
+
+  void build() {
+    for (const auto& described : objects_) {
+      const ObjectSpec& spec = described.spec;
+      std::shared_ptr<Object> parent = spec.parent.empty() ? nullptr : loaded_.objects.at(spec.parent);
+      auto object = builder_.makeObject(spec, parent);
+      if (!object) reader_.fail(spec.line, "object " + quote(spec.name) + " cannot be placed in " + quote(spec.parent));
+      loaded_.objects[spec.name] = object;
+    }
+  }
+
+  void connect() {
+    for (const auto& described : objects_) {
+      const ObjectSpec& spec = described.spec;
+      const std::string what = "object " + quote(spec.name);
+      auto object = loaded_.objects.at(spec.name);
+      if (!spec.submenu.empty()) {
+        auto item = std::dynamic_pointer_cast<MenuItem>(object);
+        auto submenu = std::dynamic_pointer_cast<Menu>(loaded_.objects.at(spec.submenu));
+        if (!item || !submenu) reader_.fail(spec.line, what + ": the backend made no menu item with a submenu here");
+        item->setSubmenu(submenu);
+      }
+      for (const auto& outlet : described.outlets) {
+        // Names, kinds and fill counts were checked before building; the object's type is checked here.
+        if (outlet.controller->connectOutlet(outlet.name, object, spec.className) != Controller::ConnectResult::connected)
+          reader_.fail(outlet.line, what + ": a " + spec.className + " cannot fill the outlet " + outlet.reference);
+      }
+      if (!described.action.empty()) connectAction(spec, what, object, described.action);
+      if (!described.delegate.empty()) {
+        auto window = std::dynamic_pointer_cast<Window>(object);
+        if (!window) reader_.fail(spec.line, what + ": only a window has a delegate");
+        window->setDelegate(controllers_.at(described.delegate).get());
+      }
+    }
+  }
+
+  DescribedObject::Outlet readOutlet(const ObjectSpec& spec, const std::string& what, const JsonValue& entry) {
+    if (!entry.isText()) reader_.fail(entry.line, what + ": every outlet must be a text");
+    const auto [controllerName, outletName] = splitReference(entry.text);
+    auto controller = controllers_.find(controllerName);
+    if (controller == controllers_.end())
+      reader_.fail(entry.line, what + ": outlet of unknown controller " + quote(controllerName));
+    if (!controller->second->hasOutlet(outletName))
+      reader_.fail(entry.line, what + ": " + controllerName + " has no outlet " + quote(outletName));
+    const std::string outlet = controllerName + "." + outletName;
+    const std::string wanted = controller->second->requiredClass(outletName);
+    if (!wanted.empty() && wanted != spec.className)
+      reader_.fail(entry.line, what + ": a " + spec.className + " cannot fill the outlet " + outlet + ", which wants a " + wanted);
+    const auto [first, isNew] = fillers_.emplace(outlet, spec.name);
+    if (!isNew)
+      reader_.fail(entry.line, what + ": the outlet " + outlet + " is already filled by " + quote(first->second) +
+                                   " (line " + std::to_string(lineOfName(first->second)) + ")");
+    return {controller->second, outletName, outlet, entry.line};
+  }
+
+  void checkAction(const ObjectSpec& spec, const std::string& what, const std::string& action) const {
+    const auto [controllerName, selector] = splitReference(action);
+    auto controller = controllers_.find(controllerName);
+    if (controller == controllers_.end())
+      reader_.fail(spec.line, what + ": action of unknown controller " + quote(controllerName));
+    if (!controller->second->respondsTo(selector))
+      reader_.fail(spec.line, what + ": " + controllerName + " has no action " + quote(selector));
+  }
+
+  void connectAction(const ObjectSpec& spec, const std::string& what, const std::shared_ptr<Object>& object,
+                     const std::string& action) {
+    const auto [controllerName, selector] = splitReference(action);
+    auto controller = controllers_.find(controllerName);
+    if (auto control = std::dynamic_pointer_cast<Control>(object)) {
+      control->setTarget(controller->second.get());
+      control->setAction(selector);
+    } else if (auto item = std::dynamic_pointer_cast<MenuItem>(object)) {
+      item->setTarget(controller->second.get());
+      item->setAction(selector);
+    } else {
+      reader_.fail(spec.line, what + ": a " + spec.className + " sends no action");
+    }
+  }
+
+  void checkEveryOutletFilled() const {
+    for (const auto& [name, controller] : controllers_) {
+      std::vector<std::string> missing;
+      for (const auto& outlet : controller->outletNames())
+        if (fillers_.count(name + "." + outlet) == 0) missing.push_back(outlet);
+      if (missing.empty()) continue;
+      std::string list;
+      for (const auto& outlet : missing) list += (list.empty() ? "" : ", ") + outlet;
+      reader_.fail(controllerLines_.at(name), "controller " + quote(name) + ": outlets left unconnected: " + list);
+    }
+  }
+
+  // What each controller's code relies on beyond its outlets' types.
+  void checkRequirements() const {
+    for (const auto& [name, controller] : controllers_) {
+      for (const auto& requirement : controller->requirements()) {
+        const DescribedObject& object = filler(name, requirement.outlet);
+        const std::string what = "object " + quote(object.spec.name);
+        const std::string because = " (" + name + " relies on it)";
+        switch (requirement.kind) {
+          case Controller::Requirement::Kind::inside: {
+            const DescribedObject& holder = filler(name, requirement.other);
+            if (!liesIn(object, holder.spec.name))
+              reader_.fail(object.spec.line, what + " must lie in " + quote(holder.spec.name) + because);
+            break;
+          }
+          case Controller::Requirement::Kind::sendsAction: {
+            const std::string wanted = name + "." + requirement.other;
+            if (object.action != wanted)
+              reader_.fail(object.spec.line, what + " must send " + wanted + ", not " +
+                                                 (object.action.empty() ? std::string("nothing") : object.action) +
+                                                 because);
+            break;
+          }
+          case Controller::Requirement::Kind::delegateOf:
+            if (object.delegate != name)
+              reader_.fail(object.spec.line, what + " must have " + name + " as its delegate" + because);
+            break;
+        }
+      }
+    }
+  }
+
+  const DescribedObject& filler(const std::string& controller, const std::string& outlet) const {
+    auto found = fillers_.find(controller + "." + outlet);
+    if (found == fillers_.end())
+      reader_.fail(controllerLines_.at(controller),
+                   "controller " + quote(controller) + " relies on an outlet it does not have: " + outlet);
+    return objects_[index_.at(found->second)];
+  }
+
+  // Through parents only: a submenu's items are not in the menu holding it.
+  bool liesIn(const DescribedObject& object, const std::string& holder) const {
+    for (std::string at = object.spec.parent; !at.empty(); at = objects_[index_.at(at)].spec.parent)
+      if (at == holder) return true;
+    return false;
+  }
+
+  // Every program needs its application delegate: without one it would never finish launching.
+  std::shared_ptr<Controller> findApplicationDelegate(const JsonValue& document) const {
+    const JsonValue* name =
+        reader_.member(document, "applicationDelegate", JsonValue::Kind::text, "the document", "a text");
+    if (name == nullptr) reader_.fail(document.line, "the document names no \"applicationDelegate\"");
+    auto found = controllers_.find(name->text);
+    if (found == controllers_.end()) reader_.fail(name->line, "unknown application delegate " + quote(name->text));
+    return found->second;
+  }
+
+  Reader reader_;
+  const ControllerClasses& classes_;
+  Application& application_;
+  InterfaceBuilder& builder_;
+
+  LoadedInterface loaded_;
+  std::map<std::string, std::shared_ptr<Controller>> controllers_;
+  std::map<std::string, int> controllerLines_;
+  std::vector<DescribedObject> objects_;               // in the description's order
+  std::unordered_map<std::string, std::size_t> index_;  // name -> place in objects_
+  std::unordered_map<std::string, std::string> fillers_;  // "Controller.outlet" -> object name
+};
 
 }  // namespace
 
@@ -76,153 +376,7 @@ const std::vector<std::string>& interfaceClassNames() {
 LoadedInterface loadInterfaceDescription(const std::string& fileName, const std::string& text,
                                          const ControllerClasses& classes, Application& application,
                                          InterfaceBuilder& builder) {
-  Reader reader(fileName, text);
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    reader.fail(0, std::string("not valid JSON: ") + error.what());
-  }
-  if (!document.is_object()) reader.fail(1, "the document must be an object");
-  if (!document.contains("controllers") || !document["controllers"].is_array())
-    reader.fail(1, "\"controllers\" must be a list");
-  if (!document.contains("objects") || !document["objects"].is_array())
-    reader.fail(1, "\"objects\" must be a list");
-
-  LoadedInterface loaded;
-  std::map<std::string, std::shared_ptr<Controller>> controllers;
-  std::map<std::string, int> controllerLines;
-
-  for (const auto& node : document["controllers"]) {
-    if (!node.is_object()) reader.fail(0, "every controller must be an object");
-    const std::string name = reader.requireString(node, "name", 0, "a controller");
-    const int line = reader.lineOfName(name);
-    const std::string className = reader.requireString(node, "class", line, "controller \"" + name + "\"");
-    if (controllers.count(name) != 0) reader.fail(line, "controller \"" + name + "\" is named twice");
-    auto factory = classes.find(className);
-    if (factory == classes.end())
-      reader.fail(line, "controller \"" + name + "\": unknown class \"" + className + "\"");
-    auto controller = factory->second(application);
-    controllers[name] = controller;
-    controllerLines[name] = line;
-    loaded.controllers.push_back(controller);
-  }
-
-  // First pass: read and check every spec, so that nothing is built from a faulty description.
-  std::vector<std::pair<ObjectSpec, const json*>> specs;
-  std::map<std::string, std::string> classOf;
-  const auto& classNames = interfaceClassNames();
-  for (const auto& node : document["objects"]) {
-    if (!node.is_object()) reader.fail(0, "every object must be a JSON object");
-    ObjectSpec spec;
-    spec.name = reader.requireString(node, "name", 0, "an object");
-    spec.line = reader.lineOfName(spec.name);
-    const std::string what = "object \"" + spec.name + "\"";
-    for (const auto& item : node.items())
-      if (kObjectKeys.count(item.key()) == 0) reader.fail(spec.line, what + ": unknown property \"" + item.key() + "\"");
-    spec.className = reader.requireString(node, "class", spec.line, what);
-    if (std::find(classNames.begin(), classNames.end(), spec.className) == classNames.end())
-      reader.fail(spec.line, what + ": unknown class \"" + spec.className + "\"");
-    if (classOf.count(spec.name) != 0 || controllers.count(spec.name) != 0)
-      reader.fail(spec.line, what + " is named twice");
-    spec.parent = reader.optionalString(node, "parent", spec.line, what);
-    if (!spec.parent.empty() && classOf.count(spec.parent) == 0)
-      reader.fail(spec.line, what + ": its parent \"" + spec.parent + "\" is not described before it");
-    spec.title = reader.optionalString(node, "title", spec.line, what);
-    spec.text = reader.optionalString(node, "text", spec.line, what);
-    spec.placeholder = reader.optionalString(node, "placeholder", spec.line, what);
-    spec.tag = reader.optionalInteger(node, "tag", spec.line, what);
-    spec.state = reader.optionalInteger(node, "state", spec.line, what);
-    if (node.contains("hidden")) {
-      if (!node["hidden"].is_boolean()) reader.fail(spec.line, what + ": \"hidden\" must be true or false");
-      spec.hidden = node["hidden"].get<bool>();
-    }
-    if (node.contains("represented")) spec.representedObject = reader.optionalString(node, "represented", spec.line, what);
-    spec.submenu = reader.optionalString(node, "submenu", spec.line, what);
-    if (!spec.submenu.empty() && (spec.className != "MenuItem" || classOf[spec.submenu] != "Menu"))
-      reader.fail(spec.line, what + ": a submenu must be a Menu described before the MenuItem holding it");
-    classOf[spec.name] = spec.className;
-    specs.emplace_back(spec, &node);
-  }
-
-  // Build.
-  for (const auto& [spec, node] : specs) {
-    std::shared_ptr<Object> parent = spec.parent.empty() ? nullptr : loaded.objects.at(spec.parent);
-    auto object = builder.makeObject(spec, parent);
-    if (!object) reader.fail(spec.line, "object \"" + spec.name + "\" cannot be placed in \"" + spec.parent + "\"");
-    loaded.objects[spec.name] = object;
-  }
-
-  // Connect outlets, actions and delegates.
-  for (const auto& [spec, node] : specs) {
-    const std::string what = "object \"" + spec.name + "\"";
-    auto object = loaded.objects.at(spec.name);
-    if (!spec.submenu.empty()) {
-      std::dynamic_pointer_cast<MenuItem>(object)->setSubmenu(std::dynamic_pointer_cast<Menu>(loaded.objects.at(spec.submenu)));
-    }
-    if (node->contains("outlets")) {
-      const auto& outlets = (*node)["outlets"];
-      if (!outlets.is_array()) reader.fail(spec.line, what + ": \"outlets\" must be a list");
-      for (const auto& entry : outlets) {
-        if (!entry.is_string()) reader.fail(spec.line, what + ": every outlet must be a text");
-        const auto [controllerName, outletName] = splitReference(entry.get<std::string>());
-        auto controller = controllers.find(controllerName);
-        if (controller == controllers.end())
-          reader.fail(spec.line, what + ": outlet of unknown controller \"" + controllerName + "\"");
-        switch (controller->second->connectOutlet(outletName, object)) {
-          case Controller::ConnectResult::connected:
-            break;
-          case Controller::ConnectResult::unknownOutlet:
-            reader.fail(spec.line, what + ": " + controllerName + " has no outlet \"" + outletName + "\"");
-          case Controller::ConnectResult::wrongType:
-            reader.fail(spec.line, what + ": a " + spec.className + " cannot fill the outlet " + controllerName + "." + outletName);
-        }
-      }
-    }
-    const std::string action = reader.optionalString(*node, "action", spec.line, what);
-    if (!action.empty()) {
-      const auto [controllerName, selector] = splitReference(action);
-      auto controller = controllers.find(controllerName);
-      if (controller == controllers.end())
-        reader.fail(spec.line, what + ": action of unknown controller \"" + controllerName + "\"");
-      if (!controller->second->respondsTo(selector))
-        reader.fail(spec.line, what + ": " + controllerName + " has no action \"" + selector + "\"");
-      if (auto control = std::dynamic_pointer_cast<Control>(object)) {
-        control->setTarget(controller->second.get());
-        control->setAction(selector);
-      } else if (auto item = std::dynamic_pointer_cast<MenuItem>(object)) {
-        item->setTarget(controller->second.get());
-        item->setAction(selector);
-      } else {
-        reader.fail(spec.line, what + ": a " + spec.className + " sends no action");
-      }
-    }
-    const std::string delegate = reader.optionalString(*node, "delegate", spec.line, what);
-    if (!delegate.empty()) {
-      auto window = std::dynamic_pointer_cast<Window>(object);
-      auto controller = controllers.find(delegate);
-      if (!window) reader.fail(spec.line, what + ": only a window has a delegate");
-      if (controller == controllers.end()) reader.fail(spec.line, what + ": unknown delegate \"" + delegate + "\"");
-      window->setDelegate(controller->second.get());
-    }
-  }
-
-  for (const auto& [name, controller] : controllers) {
-    const auto missing = controller->unconnectedOutlets();
-    if (!missing.empty()) {
-      std::string list;
-      for (const auto& outlet : missing) list += (list.empty() ? "" : ", ") + outlet;
-      reader.fail(controllerLines[name], "controller \"" + name + "\": outlets left unconnected: " + list);
-    }
-  }
-
-  const std::string delegateName = reader.optionalString(document, "applicationDelegate", 1, "the document");
-  if (!delegateName.empty()) {
-    auto found = controllers.find(delegateName);
-    if (found == controllers.end()) reader.fail(1, "unknown application delegate \"" + delegateName + "\"");
-    loaded.applicationDelegate = found->second;
-  }
-  return loaded;
+  return Loader(fileName, classes, application, builder).load(text);
 }
 
 }  // namespace platform

@@ -14,20 +14,25 @@ AppDelegate::AppDelegate(platform::Application& app) : platform::Controller("App
   outlet("hiden4", hiden4);
   outlet("hiden5", hiden5);
   outlet("hiden6", hiden6);
-  outlet("simpleB", simpleB);
+  outlet("simpleB", simpleB, "CheckBox");
   outlet("realMenu", realMenu);
   outlet("pass1View", pass1View);
   outlet("agreeView", agreeView);
   outlet("fakeView", fakeView);
   outlet("fakeP", fakeP);
-  outlet("agreeB", agreeB);
+  outlet("agreeB", agreeB, "CheckBox");
   outlet("newP1", newP1);
   outlet("newP2", newP2);
   outlet("attention", attention);
   outlet("passP", passP);
-  outlet("enterB", enterB);
+  outlet("enterB", enterB, "Button");
   outlet("disableB", disableB);
   outlet("turnningOffItem", turnningOffItem);
+  // The lock relies on these: the hover tick gives passP the focus when it
+  // opens sMenu, and enterB, beside it, is the way to unlock.
+  requireInside("passP", "sMenu");
+  requireInside("enterB", "sMenu");
+  requireAction("enterB", "unlockApp:");
 
   action("darkModeChanged:", &AppDelegate::darkModeChanged);
   action("simpleButtonSwithching:", &AppDelegate::simpleButtonSwithching);

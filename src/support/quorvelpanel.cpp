@@ -5,17 +5,19 @@ namespace calmora {
 quorvelpanel::quorvelpanel(platform::Application& app) : platform::Controller("quorvelpanel"), app_(app) {
   outlet("versionLabel", versionLabel);
   outlet("tipView", tipView);
-  outlet("dockButton", dockButton);
+  outlet("dockButton", dockButton, "CheckBox");
   outlet("sMenu", sMenu);
   outlet("mainWindow", mainWindow);
   outlet("quorvelSubmenuS", quorvelSubmenuS);
   outlet("quorvelSubmenuD", quorvelSubmenuD);
   outlet("quorvelSubmenuM", quorvelSubmenuM);
-  outlet("tipButton", tipButton);
+  outlet("tipButton", tipButton, "CheckBox");
   outlet("tipWindow", tipWindow);
   outlet("tipImage", tipImage);
   outlet("tipText", tipText);
   outlet("picCount", picCount);
+  // Closing the tips window must reach windowWillClose: here.
+  requireDelegateOf("tipWindow");
 
   action("showEasyStartTip:", &quorvelpanel::showEasyStartTip);
   action("tipNext:", &quorvelpanel::tipNext);

@@ -1,5 +1,7 @@
 #include "platform/controller.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Controller::ConnectResult Controller::connectOutlet(const std::string& outlet, const std::shared_ptr<Object>& object,
@@ -7,8 +9,7 @@ Controller::ConnectResult Controller::connectOutlet(const std::string& outlet, c
   auto slot = outlets_.find(outlet);
   if (slot == outlets_.end()) return ConnectResult::unknownOutlet;
   if (slot->second.connected) return ConnectResult::alreadyConnected;
-  if (!slot->second.interfaceClass.empty() && slot->second.interfaceClass != interfaceClass)
-    return ConnectResult::wrongType;
+  if (!acceptsClass(outlet, interfaceClass)) return ConnectResult::wrongType;
   if (!slot->second.connect(object)) return ConnectResult::wrongType;
   slot->second.connected = true;
   return ConnectResult::connected;
@@ -27,9 +28,19 @@ std::vector<std::string> Controller::outletNames() const {
   return names;
 }
 
-std::string Controller::requiredClass(const std::string& outlet) const {
+bool Controller::acceptsClass(const std::string& outlet, const std::string& interfaceClass) const {
   auto slot = outlets_.find(outlet);
-  return slot == outlets_.end() ? std::string() : slot->second.interfaceClass;
+  if (slot == outlets_.end()) return false;
+  const auto& wanted = slot->second.interfaceClasses;
+  return wanted.empty() || std::find(wanted.begin(), wanted.end(), interfaceClass) != wanted.end();
+}
+
+std::string Controller::wantedClasses(const std::string& outlet) const {
+  auto slot = outlets_.find(outlet);
+  if (slot == outlets_.end()) return {};
+  std::string text;
+  for (const auto& name : slot->second.interfaceClasses) text += (text.empty() ? "a " : " or a ") + name;
+  return text;
 }
 
 bool Controller::respondsTo(const std::string& selector) const { return actions_.count(selector) != 0; }

@@ -8,13 +8,31 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/ui.h"
 
 namespace platform {
 
 class Application;
+
+// The classes of the interface description that make an object of type T,
+// whatever the backend builds for them (a backend may well build one kind of
+// window for both "Window" and "Panel"); empty: any.
+template <class T>
+std::vector<std::string> descriptionClassesFor() {
+  if constexpr (std::is_same_v<T, Panel>) return {"Panel"};
+  else if constexpr (std::is_same_v<T, Window>) return {"Window", "Panel"};
+  else if constexpr (std::is_same_v<T, Menu>) return {"Menu"};
+  else if constexpr (std::is_same_v<T, MenuItem>) return {"MenuItem"};
+  else if constexpr (std::is_same_v<T, TextField>) return {"TextField", "Label"};
+  else if constexpr (std::is_same_v<T, Button>) return {"Button", "CheckBox"};
+  else if constexpr (std::is_same_v<T, ImageView>) return {"ImageView"};
+  else if constexpr (std::is_same_v<T, View>) return {"View", "TextField", "Label", "Button", "CheckBox", "ImageView"};
+  else return {};
+}
 
 class Controller : public Object {
  public:
@@ -34,8 +52,10 @@ class Controller : public Object {
   std::vector<std::string> unconnectedOutlets() const;
   bool hasOutlet(const std::string& outlet) const { return outlets_.count(outlet) != 0; }
   std::vector<std::string> outletNames() const;
-  // The description class an outlet asks for; empty when its C++ type says enough.
-  std::string requiredClass(const std::string& outlet) const;
+  // Whether an object of that description class may fill the outlet.
+  bool acceptsClass(const std::string& outlet, const std::string& interfaceClass) const;
+  // The description classes that may fill an outlet ("a Button or a CheckBox"); empty: any.
+  std::string wantedClasses(const std::string& outlet) const;
 
   // What the controller's code relies on in the description beyond its
   // outlets' types, checked when the description is loaded.
@@ -58,16 +78,17 @@ class Controller : public Object {
  protected:
   // An outlet the description must fill with an object of type T; where T
   // allows more than the code can use (a check box and a push button are both
-  // Buttons), `interfaceClass` names the one the description must make.
+  // Buttons), `interfaceClass` names the one class the description must use.
   template <class T>
-  void outlet(const std::string& name, std::shared_ptr<T>& member, std::string interfaceClass = {}) {
+  void outlet(const std::string& name, std::shared_ptr<T>& member, const std::string& interfaceClass = {}) {
     outlets_[name] = Slot{[&member](const std::shared_ptr<Object>& object) {
                             auto typed = std::dynamic_pointer_cast<T>(object);
                             if (!typed) return false;
                             member = std::move(typed);
                             return true;
                           },
-                          std::move(interfaceClass), false};
+                          interfaceClass.empty() ? descriptionClassesFor<T>() : std::vector<std::string>{interfaceClass},
+                          false};
   }
 
   void requireInside(const std::string& outlet, const std::string& holderOutlet) {
@@ -88,7 +109,7 @@ class Controller : public Object {
  private:
   struct Slot {
     std::function<bool(const std::shared_ptr<Object>&)> connect;
-    std::string interfaceClass;
+    std::vector<std::string> interfaceClasses;  // empty: any
     bool connected;
   };
   std::map<std::string, Slot> outlets_;

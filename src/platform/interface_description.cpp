@@ -173,9 +173,9 @@ class Loader {
       described.delegate = reader_.optionalString(node, "delegate", what);
       if (!described.delegate.empty() && controllers_.count(described.delegate) == 0)
         reader_.fail(spec.line, what + ": unknown delegate " + quote(described.delegate));
+      if (!spec.submenu.empty()) objects_[index_.at(spec.submenu)].heldBy = spec.name;
       index_[spec.name] = objects_.size();
       objects_.push_back(std::move(described));
-      if (!spec.submenu.empty()) objects_[index_.at(spec.submenu)].heldBy = spec.name;
     }
   }
 
@@ -250,9 +250,9 @@ class Loader {
     if (!controller->second->hasOutlet(outletName))
       reader_.fail(entry.line, what + ": " + controllerName + " has no outlet " + quote(outletName));
     const std::string outlet = controllerName + "." + outletName;
-    const std::string wanted = controller->second->requiredClass(outletName);
-    if (!wanted.empty() && wanted != spec.className)
-      reader_.fail(entry.line, what + ": a " + spec.className + " cannot fill the outlet " + outlet + ", which wants a " + wanted);
+    if (!controller->second->acceptsClass(outletName, spec.className))
+      reader_.fail(entry.line, what + ": a " + spec.className + " cannot fill the outlet " + outlet + ", which wants " +
+                                   controller->second->wantedClasses(outletName));
     const auto [first, isNew] = fillers_.emplace(outlet, spec.name);
     if (!isNew)
       reader_.fail(entry.line, what + ": the outlet " + outlet + " is already filled by " + quote(first->second) +

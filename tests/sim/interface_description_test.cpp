@@ -52,11 +52,13 @@ class BrokenResources {
 };
 
 struct Fault {
-  const char* name;
-  const char* from;
-  const char* to;
-  const char* message;  // a regular expression
+  std::string name;
+  std::string from;
+  std::string to;
+  std::string message;  // a regular expression
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 class RefusedDescription : public ::testing::TestWithParam<Fault> {};
 
@@ -89,8 +91,60 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"name": "quorvelpanel", "class": "supportPanel"})", R"(controller "quorvelpanel": unknown class "supportPanel")"},
         Fault{"ParentAfterChild", R"({"name": "sMenu", "class": "Menu")", R"({"name": "sMenuX", "class": "Menu")",
               R"(object "passP": its parent "sMenu" is not described before it)"},
-        Fault{"NotJson", R"("controllers": [)", R"("controllers": [[)", R"(MainMenu\.json: (line \d+: )?not valid JSON)"}),
-    [](const ::testing::TestParamInfo<Fault>& param) { return std::string(param.param.name); });
+        Fault{"NotJson", R"("controllers": [)", R"("controllers": [[)", R"(MainMenu\.json: line 7: not valid JSON: expected ',' or '\]' in a list but found ':')"},
+        // Every JSON fault is the loader's own refusal, with its line.
+        Fault{"NumberOutOfRange", R"("tag": 1,)", R"("tag": 1e400,)",
+              R"(^main: interface description MainMenu\.json: line \d+: not valid JSON: the number 1e400 is out of range$)"},
+        Fault{"IntegerOutOfRange", R"("tag": 1,)", R"("tag": 99999999999999999999,)",
+              R"(line \d+: not valid JSON: the integer 99999999999999999999 does not fit in 64 bits)"},
+        Fault{"DuplicateKey", R"({"name": "sMenu", "class": "Menu")", R"({"name": "sMenu", "class": "Menu", "class": "Menu")",
+              R"(line 8: not valid JSON: the key "class" is given twice in one object \(first on line 8\))"},
+        Fault{"TooDeep", R"("objects": [)", "\"x\": " + std::string(70, '[') + std::string(70, ']') + R"(, "objects": [)",
+              R"(line 7: not valid JSON: lists and objects nest deeper than 64)"},
+        Fault{"UnknownDocumentKey", R"("objects": [)", R"("object": [], "objects": [)", R"(line 7: the document: unknown property "object")"},
+        Fault{"NotUtf8", R"("title": "Unlock")", "\"title\": \"Unl\xC3\" \"ck\"", R"(line \d+: not valid JSON: a text is not well-formed UTF-8)"},
+        // Menus: one holder each, never themselves.
+        Fault{"MenuHoldsItself", R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu",)",
+              R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu", "submenu": "realMenu",)",
+              R"(line 43: object "lockItem": the menu "realMenu" would hold itself as its own submenu)"},
+        Fault{"MenuCycleThroughTwoMenus", R"("objects": [)",
+              R"("objects": [{"name": "menuA", "class": "Menu"}, {"name": "menuB", "class": "Menu"},
+                 {"name": "itemA", "class": "MenuItem", "parent": "menuA", "submenu": "menuB"},
+                 {"name": "itemB", "class": "MenuItem", "parent": "menuB", "submenu": "menuA"},)",
+              R"(line 9: object "itemB": the menu "menuA" would hold itself as its own submenu)"},
+        Fault{"SubmenuOfTwoItems", R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu",)",
+              R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu", "submenu": "supportMenu",)",
+              R"(line \d+: object "hiden4": the menu "supportMenu" is already the submenu of "lockItem")"},
+        // What the programs rely on.
+        Fault{"NoApplicationDelegate", R"("applicationDelegate": "AppDelegate",)", "",
+              R"(line 1: the document names no "applicationDelegate")"},
+        Fault{"UnknownApplicationDelegate", R"("applicationDelegate": "AppDelegate",)", R"("applicationDelegate": "AppDelegat",)",
+              R"(line 2: unknown application delegate "AppDelegat")"},
+        Fault{"OutletFilledTwice", R"("outlets": ["AppDelegate.p6"])", R"("outlets": ["AppDelegate.p6", "AppDelegate.passP"])",
+              R"(line \d+: object "p6": the outlet AppDelegate\.passP is already filled by "passP" \(line 9\))"},
+        Fault{"WindowWherePanelIsWanted", R"({"name": "p6Panel", "class": "Panel")", R"({"name": "p6Panel", "class": "Window")",
+              R"(line 67: object "p6Panel": a Window cannot fill the outlet AppDelegate\.p6Panel, which wants a Panel$)"},
+        Fault{"PushButtonWhereCheckBoxIsWanted", R"({"name": "simpleB", "class": "CheckBox")", R"({"name": "simpleB", "class": "Button")",
+              R"(line 60: object "simpleB": a Button cannot fill the outlet AppDelegate\.simpleB, which wants a CheckBox$)"},
+        Fault{"PasswordFieldOutsideTheLockedMenu", R"("name": "passP", "class": "TextField", "parent": "sMenu",)",
+              R"("name": "passP", "class": "TextField",)",
+              R"(object "passP" must lie in "sMenu" \(AppDelegate relies on it\))"},
+        Fault{"UnlockButtonSendsSomethingElse", R"("action": "AppDelegate.unlockApp:")", R"("action": "AppDelegate.lockApp:")",
+              R"(line 11: object "enterB" must send AppDelegate\.unlockApp:, not AppDelegate\.lockApp: \(AppDelegate relies on it\))"},
+        Fault{"TipsWindowWithoutDelegate", R"("title": "Calmora pro Tips", "delegate": "quorvelpanel",)", R"("title": "Calmora pro Tips",)",
+              R"(line 99: object "tipWindow" must have quorvelpanel as its delegate \(quorvelpanel relies on it\))"}),
+    [](const ::testing::TestParamInfo<Fault>& param) { return param.param.name; });
+
+TEST(RefusedDescription, ADuplicateNameIsReportedAtTheDuplicate) {
+  BrokenResources resources(R"({"name": "p6Prompt")", R"({"name": "passP")");
+  ASSERT_TRUE(resources.applied());
+  sim::MachineOptions options;
+  options.resourcesDir = resources.dir();
+  sim::ScenarioRunner runner(options);
+  EXPECT_EQ(runner.run("launch main\n"), sim::ScenarioRunner::kScriptError);
+  EXPECT_NE(runner.error().find(": line 68: object \"passP\" is named twice (first on line 9)"), std::string::npos)
+      << runner.error();
+}
 
 TEST(RefusedDescription, NamesTheLineOfTheFaultyObject) {
   BrokenResources resources(R"("name": "enterB", "class": "Button")", R"("name": "enterB", "class": "Knob")");

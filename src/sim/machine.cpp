@@ -4,8 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/info_file.h"
 #include "helper/AppDelegate.h"
 #include "shell/AppDelegate.h"
 #include "sim/process.h"
@@ -20,19 +19,11 @@ const char* const kMainBundlePath = "/Applications/Calmora pro.app";
 const char* const kHelperBundlePath = "/Applications/Calmora pro.app/Contents/Library/LoginItems/Lumbrest.app";
 
 std::map<std::string, std::string> readInfo(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw MachineFailure("cannot read " + path);
-  std::map<std::string, std::string> info;
   try {
-    const auto document = nlohmann::json::parse(in);
-    for (const auto& [key, value] : document.items()) {
-      if (!value.is_string()) throw MachineFailure(path + ": \"" + key + "\" must be a text");
-      info[key] = value.get<std::string>();
-    }
-  } catch (const nlohmann::json::exception& error) {
-    throw MachineFailure(path + ": " + error.what());
+    return platform::readInfoFile(path);
+  } catch (const platform::InfoFileError& error) {
+    throw MachineFailure(error.what());
   }
-  return info;
 }
 
 // The sender of a `send` that no control of the interface carries.
@@ -277,7 +268,9 @@ void Machine::setAppearance(Appearance appearance) {
 void Machine::setKeychainPassword(const platform::Bytes& bytes) {
   removeKeychainPassword();
   const platform::Bytes identifier(kPasswordIdentifier, kPasswordIdentifier + std::char_traits<char>::length(kPasswordIdentifier));
-  keychain_.items.push_back(KeychainItem{platform::kSecClassGenericPassword, identifier, identifier, kMainBundleId, bytes});
+  keychain_.items.push_back(
+      KeychainItem{platform::KeychainItemAttributes{platform::kSecClassGenericPassword, identifier, identifier, kMainBundleId},
+                   bytes});
 }
 
 void Machine::removeKeychainPassword() {

@@ -5,8 +5,6 @@
 #include <sstream>
 
 #include "platform/info_file.h"
-#include "helper/AppDelegate.h"
-#include "shell/AppDelegate.h"
 #include "sim/process.h"
 #include "sim/sim_application.h"
 #include "sim/sim_ui.h"
@@ -81,8 +79,8 @@ void Machine::installBundles() {
   main.path = kMainBundlePath;
   main.resourcesDir = options_.resourcesDir + "/main";
   main.info = readInfo(main.resourcesDir + "/Info.json");
-  main.classes = calmora::controllerClasses();
-  main.entry = calmora::programMain;
+  main.classes = options_.mainProgram.classes;
+  main.entry = options_.mainProgram.entry;
   bundles_.push_back(std::move(main));
 
   ProgramBundle helper;
@@ -90,8 +88,8 @@ void Machine::installBundles() {
   helper.path = kHelperBundlePath;
   helper.resourcesDir = options_.resourcesDir + "/helper";
   helper.info = readInfo(helper.resourcesDir + "/Info.json");
-  helper.classes = lumbrest::controllerClasses();
-  helper.entry = lumbrest::programMain;
+  helper.classes = options_.helperProgram.classes;
+  helper.entry = options_.helperProgram.entry;
   bundles_.push_back(std::move(helper));
 }
 
@@ -142,6 +140,7 @@ Process& Machine::start(const ProgramBundle& bundle) {
   SimApplication* app = &ref.app();
   const ProgramBundle* image = &bundle;
   scheduler_.spawn(ref, [app, image] {
+    if (!image->entry) throw MachineFailure(image->processName + ": the machine was given no program to run");
     std::string programName = image->path;
     char* argv[] = {programName.data(), nullptr};
     image->entry(*app, 1, argv);

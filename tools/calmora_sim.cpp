@@ -15,6 +15,7 @@
 #include <string>
 
 #include "sim/scenario.h"
+#include "sim_programs.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  sim::MachineOptions options;
+  sim::MachineOptions options = calmora_programs::machineOptions();
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];

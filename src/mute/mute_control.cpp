@@ -1,6 +1,7 @@
 // Keeps the internal speaker muted while it is the device's active source;
 // headphones on the same device are never touched.
 #include "mute/audio_device_access.h"
+#include "platform/defaults_values.h"
 #include "platform/format.h"
 #include "shell/AppDelegate.h"
 #include "shell/alerts.h"
@@ -111,8 +112,8 @@ void AppDelegate::unMuteIt(platform::Sender) {
   platform::AudioHardware& audio = app_.audioHardware();
   if (isInternalSpeaker(source)) {
     defaults = &app_.standardUserDefaults();
-    float left = defaults->floatForKey("v-left");
-    float right = defaults->floatForKey("v-right");
+    float left = platform::savedVolumeForKey(*defaults, "v-left");
+    float right = platform::savedVolumeForKey(*defaults, "v-right");
     // Nothing saved (or a channel saved silent): both speakers come back at
     // full volume rather than one of them staying silent.
     if (left == 0.0F || right == 0.0F) {

@@ -18,10 +18,17 @@ using DefaultsValue = std::variant<std::int64_t, double, std::string>;
 using DefaultsDomain = std::map<std::string, DefaultsValue>;
 
 // integerForKey: numbers truncate toward zero, a text reads as its leading
-// decimal integer (0 when it has none).
+// decimal integer (0 when it has none). A value that no 64-bit integer holds
+// (NaN, infinite, too large, a text with too many digits) reads as 0, as a
+// missing key does.
 std::int64_t defaultsInteger(const DefaultsValue& value);
 // floatForKey: a text reads as its leading decimal number (0 when it has none).
+// NaN, an infinity or a value past a float's range reads as 0, as a missing key does.
 float defaultsFloat(const DefaultsValue& value);
+
+// A saved audio volume scalar (0.0 to 1.0). One outside that range, or NaN,
+// counts as not saved and reads as a missing key does: 0.0.
+float savedVolumeForKey(UserDefaults& defaults, const std::string& key);
 // stringForKey: a number reads as its shortest decimal text.
 std::string defaultsText(const DefaultsValue& value);
 

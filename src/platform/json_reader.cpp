@@ -110,7 +110,7 @@ class Reader {
       if (!isNew) fail("the key \"" + key + "\" is given twice in one object (first on line " + std::to_string(first->second) + ")");
       expect(':', "':' after a key");
       JsonValue member = readValue(depth);
-      value.members.emplace_back(std::move(key), std::move(member));
+      value.members.push_back(JsonMember{std::move(key), std::move(member)});
       skipSpace();
       if (!atEnd() && peek() == ',') {
         ++at_;

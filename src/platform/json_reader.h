@@ -9,10 +9,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { null, boolean, integer, decimal, text, list, object };
@@ -24,13 +25,18 @@ struct JsonValue {
   double decimal = 0.0;
   std::string text;
   std::vector<JsonValue> items;                             // a list's
-  std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in the file's order
+  std::vector<JsonMember> members;  // an object's, in the file's order
 
   bool isObject() const { return kind == Kind::object; }
   bool isList() const { return kind == Kind::list; }
   bool isText() const { return kind == Kind::text; }
   // A member of an object; nullptr when absent (or when this is no object).
   const JsonValue* find(std::string_view key) const;
+};
+
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 class JsonError : public std::runtime_error {

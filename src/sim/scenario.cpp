@@ -132,9 +132,13 @@ std::vector<ScriptLine> parseScript(const std::string& script) {
 
 ScenarioRunner::ScenarioRunner(MachineOptions options) : machine_(std::make_unique<Machine>(std::move(options))) {}
 
-int ScenarioRunner::run(const std::string& script) {
+int ScenarioRunner::check(const std::string& script) {
   std::vector<ScriptLine> lines;
   std::vector<Values> values;
+  return checkAll(script, lines, values) ? 0 : kScriptError;
+}
+
+bool ScenarioRunner::checkAll(const std::string& script, std::vector<ScriptLine>& lines, std::vector<Values>& values) {
   try {
     lines = parseScript(script);
     // Every line and every value in it is checked before anything runs, so
@@ -143,7 +147,7 @@ int ScenarioRunner::run(const std::string& script) {
     Micros clock = machine_->now();
     for (const auto& line : lines) {
       try {
-        values.push_back(check(line));
+        values.push_back(checkLine(line));
         // Each wait is at most latestTime_ and the clock never passes it, so the sum cannot overflow.
         clock += values.back().wait;
         if (clock > latestTime_)
@@ -155,8 +159,15 @@ int ScenarioRunner::run(const std::string& script) {
     }
   } catch (const ScriptSyntaxError& error) {
     error_ = "line " + std::to_string(error.line()) + ": " + error.what();
-    return kScriptError;
+    return false;
   }
+  return true;
+}
+
+int ScenarioRunner::run(const std::string& script) {
+  std::vector<ScriptLine> lines;
+  std::vector<Values> values;
+  if (!checkAll(script, lines, values)) return kScriptError;
 
   // Whatever still goes wrong while a line acts is that line's error; only a
   // failure of the machinery itself (a program that threw) is not the script's.
@@ -191,7 +202,7 @@ int ScenarioRunner::run(const std::string& script) {
 }
 
 // The words of each command, checked without acting.
-ScenarioRunner::Values ScenarioRunner::check(const ScriptLine& line) {
+ScenarioRunner::Values ScenarioRunner::checkLine(const ScriptLine& line) {
   const auto& w = line.words;
   Values values;
   const std::string& command = w[0];

@@ -48,6 +48,9 @@ class ScenarioRunner {
   // interface description that is refused), 1 when our own machinery failed.
   // error() then holds "line N: MESSAGE" or the failure.
   int run(const std::string& script);
+  // Checks the script as run() does before it acts, without running
+  // anything: 0, or 2 with error() set.
+  int check(const std::string& script);
   const std::string& error() const { return error_; }
   Machine& machine() { return *machine_; }
   const std::vector<std::string>& trace() const { return machine_->trace().lines(); }
@@ -67,7 +70,9 @@ class ScenarioRunner {
   };
 
  private:
-  Values check(const ScriptLine& line);
+  // Parses and checks every line; false (with error_ set) on the first fault.
+  bool checkAll(const std::string& script, std::vector<ScriptLine>& lines, std::vector<Values>& values);
+  Values checkLine(const ScriptLine& line);
   void execute(const ScriptLine& line, const Values& values);
 
   std::unique_ptr<Machine> machine_;

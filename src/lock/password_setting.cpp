@@ -55,6 +55,12 @@ void AppDelegate::newPassword() {
 
 void AppDelegate::resetPassword(platform::Sender) {
   if (runAlert(app_, kResetMessage, kResetText, {"Continue", "Cancel"}) == platform::kAlertSecondButtonReturn) return;
+  // A password that cannot be read cannot be reset either: the new one
+  // could not be checked against anything, and the old one may come back.
+  if (searchKeychainCopyMatching(kPasswordIdentifier).found == StoredPassword::Found::unreadable) {
+    showKeychainUnreadable();
+    return;
+  }
   // Overwritten rather than deleted: the item stays, so Cancel in the dialog
   // that follows leaves a known placeholder, not an unlocked machine.
   storePassword(*this, kResetPlaceholder);

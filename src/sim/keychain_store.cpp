@@ -43,7 +43,7 @@ void SimKeychain::traceWrite(const std::string& verb, const platform::KeychainQu
 }
 
 platform::OSStatus SimKeychain::copyMatching(const platform::KeychainQuery& query, std::optional<platform::Bytes>* result) {
-  if (!state_.readable) return platform::errSecInteractionNotAllowed;
+  if (state_.readFailure != platform::errSecSuccess) return state_.readFailure;
   auto found = findMatch(query);
   if (found == state_.items.end()) return platform::errSecItemNotFound;
   if (query.returnData && result != nullptr) *result = found->data;

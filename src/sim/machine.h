@@ -23,6 +23,7 @@ namespace sim {
 
 class Process;
 class SimApplication;
+class SimMenu;
 
 // A script asked for something the machine or a person cannot do now.
 class ScriptError : public std::runtime_error {
@@ -133,6 +134,10 @@ class Machine {
   std::vector<Process*> processes() const;
   platform::Object* findObject(const std::string& name, SimApplication** owner) const;
   void requireReachable(const platform::Object& object, SimApplication& owner) const;
+  SimMenu* openStatusMenu() const;
+  // A click aimed at `target` while a menu is open closes that menu and does
+  // nothing else when `target` lies outside it; true when it did.
+  bool clickOnlyClosesMenu(const platform::Object& target);
 
   MachineOptions options_;
   Trace trace_;

@@ -34,7 +34,11 @@ void AppDelegate::newPassword() {
     if (dialog.runModal() != platform::kAlertFirstButtonReturn) {
       // Cancel quits, but through the unlock path, so that the speaker and
       // the helper are released if the (normally empty) field unlocks.
+      const std::uint64_t locks = locksSoFar;
       unlockApp(this);
+      // A lock chosen while that unlock waited has locked anew (asking for a
+      // password itself if none was stored): it wins over the quit.
+      if (locksSoFar != locks) break;
       app_.terminate(nullptr);
     }
     dialog.makeFirstResponder(newP1.get());

@@ -32,9 +32,19 @@ std::vector<KeychainItem>::iterator SimKeychain::findMatch(const platform::Keych
 
 void SimKeychain::traceWrite(const std::string& verb, const platform::KeychainQuery& query,
                              const std::optional<platform::Bytes>& value, platform::OSStatus status) {
-  std::string event = verb + " " + keychainBytesText(query.attrAccount.value_or(platform::Bytes{}));
-  if (value) event += " " + keychainBytesText(*value);
-  if (status != platform::errSecSuccess) event += " status=" + std::to_string(status);
+  // Appended piece by piece: GCC 12 at -O3 takes `" " + text` (an insert at
+  // the front of a temporary) for an overlapping copy and warns (-Wrestrict).
+  std::string event = verb;
+  event += ' ';
+  event += keychainBytesText(query.attrAccount.value_or(platform::Bytes{}));
+  if (value) {
+    event += ' ';
+    event += keychainBytesText(*value);
+  }
+  if (status != platform::errSecSuccess) {
+    event += " status=";
+    event += std::to_string(status);
+  }
   traceWrite_(event);
 }
 

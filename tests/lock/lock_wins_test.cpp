@@ -53,3 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
     ByName());
 
 }  // namespace
+
+namespace {
+
+// Cancel in the password-setting dialog quits through the unlock path; a lock
+// chosen while that unlock waits asks for a password itself and wins.
+TEST(LockWins, OverTheQuitOfTheSettingDialogsCancel) {
+  calmora_test::Scenario run("keychain none\n" + lock_test::kQuietDefaults + "launch main\nanswer Cancel\nwait 0.01\n" +
+                             "send lockApp:\n" + lock_test::enterNewPassword("n1", "n1") + "wait 5\n");
+  ASSERT_EQ(run.status(), 0) << run.error();
+  EXPECT_FALSE(run.has("system exit main")) << run.dump();
+  EXPECT_EQ(run.eventsWith("main menu ").back(), "main menu sMenu") << run.dump();
+  EXPECT_EQ(run.machine().audioDevice().mute, 1U) << run.dump();
+  EXPECT_EQ(run.machine().keychain().items.at(0).data, lock_test::bytesOf("n1"));
+}
+
+}  // namespace

@@ -90,7 +90,9 @@ family() {
       worst="$unguarded"; worst_at="$gap"
     fi
   done
-  printf '%-20s %5d %9d %11d %9d %9s  %s\n' "$name" "$cases" "$main_lost" "$helper_lost" "$for_good" "${worst_at:+$worst}${worst_at:-"-"}" \
+  local shown="$worst"
+  [[ -z "$worst_at" ]] && shown="-"  # Calmora pro was never killed, or never came back
+  printf '%-20s %5d %9d %11d %9d %9s  %s\n' "$name" "$cases" "$main_lost" "$helper_lost" "$for_good" "$shown" \
     "${worst_at:+worst at +$worst_at}${lost_at:+; lost for good at +$lost_at}"
   total=$((total + cases)); total_main_lost=$((total_main_lost + main_lost)); total_for_good=$((total_for_good + for_good))
   total_helper_lost=$((total_helper_lost + helper_lost))

@@ -134,7 +134,12 @@ bool SimAlert::makeFirstResponder(platform::View* view) {
 std::int64_t SimAlert::runModal() {
   if (buttons_.empty()) buttons_.push_back("OK");
   std::string event = "alert " + quoted(message_) + " " + quoted(informative_);
-  for (const auto& title : buttons_) event += " " + quoted(title);
+  // Appended in two steps: GCC 12 at -O3 takes `" " + quoted(…)` (an insert
+  // at the front of a temporary) for an overlapping copy (-Wrestrict).
+  for (const auto& title : buttons_) {
+    event += ' ';
+    event += quoted(title);
+  }
   owner_.trace(event);
   // A modal alert ends any menu tracking.
   if (SimMenu* menu = owner_.openMenu()) menu->cancelTracking();

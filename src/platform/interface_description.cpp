@@ -67,7 +67,7 @@ std::pair<std::string, std::string> splitReference(const std::string& reference)
 const std::set<std::string> kDocumentKeys = {"applicationDelegate", "controllers", "objects"};
 const std::set<std::string> kControllerKeys = {"name", "class"};
 const std::set<std::string> kObjectKeys = {"name", "class", "parent", "title", "text", "placeholder", "tag",
-                                           "state", "hidden", "represented", "submenu", "outlets", "action",
+                                           "state", "hidden", "secure", "represented", "submenu", "outlets", "action",
                                            "delegate"};
 
 std::string quote(const std::string& name) { return "\"" + name + "\""; }
@@ -162,6 +162,9 @@ class Loader {
       spec.tag = reader_.optionalInteger(node, "tag", what);
       spec.state = reader_.optionalInteger(node, "state", what);
       spec.hidden = reader_.optionalBoolean(node, "hidden", what);
+      spec.secure = reader_.optionalBoolean(node, "secure", what);
+      if (node.find("secure") != nullptr && spec.className != "TextField")
+        reader_.fail(spec.line, what + ": only a TextField can be secure");
       if (node.find("represented") != nullptr) spec.representedObject = reader_.optionalString(node, "represented", what);
       spec.submenu = reader_.optionalString(node, "submenu", what);
       if (!spec.submenu.empty()) checkSubmenu(spec, what);

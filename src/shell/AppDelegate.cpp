@@ -28,6 +28,7 @@ AppDelegate::AppDelegate(platform::Application& app) : platform::Controller("App
   outlet("enterB", enterB, "Button");
   outlet("disableB", disableB);
   outlet("turnningOffItem", turnningOffItem);
+  outlet("keychainWindow", keychainWindow);
   // The lock relies on these: the hover tick gives passP the focus when it
   // opens sMenu, and enterB, beside it, is the way to unlock.
   requireInside("passP", "sMenu");

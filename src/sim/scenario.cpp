@@ -1,6 +1,7 @@
 #include "sim/scenario.h"
 
 #include <exception>
+#include <limits>
 
 #include "sim/process.h"
 #include "sim/script_values.h"
@@ -64,6 +65,17 @@ DefaultsValue defaultsArgument(const std::string& word) {
 }
 
 constexpr const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The status every keychain read gives while it fails: a non-zero OSStatus.
+platform::OSStatus readFailureStatus(const std::string& word) {
+  const std::string usage = "a keychain status is a non-zero integer that fits an OSStatus, not \"" + shownWord(word) + "\"";
+  if (!looksLikeInteger(word, true)) bad(usage);
+  const auto value = integerValue(word);
+  if (!value || *value == 0 || *value < std::numeric_limits<platform::OSStatus>::min() ||
+      *value > std::numeric_limits<platform::OSStatus>::max())
+    bad(usage);
+  return static_cast<platform::OSStatus>(*value);
+}
 
 }  // namespace
 
@@ -230,7 +242,7 @@ ScenarioRunner::Values ScenarioRunner::checkLine(const ScriptLine& line) {
     if (w[2] != "none") values.defaultsValue = defaultsArgument(w[2]);
   } else if (command == "keychain") {
     const auto& what = oneOf(line, 1, {"password", "bytes", "none", "unreadable", "readable"},
-                             "keychain password TEXT|bytes HEX|none|unreadable|readable");
+                             "keychain password TEXT|bytes HEX|none|unreadable [STATUS]|readable");
     if (what == "password") {
       expectWords(line, 3, "keychain password TEXT");
     } else if (what == "bytes") {
@@ -238,6 +250,9 @@ ScenarioRunner::Values ScenarioRunner::checkLine(const ScriptLine& line) {
       auto bytes = hexBytes(w[2]);
       if (!bytes) bad("\"" + shownWord(w[2]) + "\" is not an even number of hex digits");
       values.bytes = std::move(*bytes);
+    } else if (what == "unreadable") {
+      if (w.size() < 2 || w.size() > 3) bad("usage: keychain unreadable [STATUS]");
+      if (w.size() == 3) values.readFailure = readFailureStatus(w[2]);
     } else {
       expectWords(line, 2, "keychain " + what);
     }
@@ -335,8 +350,10 @@ void ScenarioRunner::execute(const ScriptLine& line, const Values& values) {
       m.setKeychainPassword(values.bytes);
     } else if (w[1] == "none") {
       m.removeKeychainPassword();
+    } else if (w[1] == "unreadable") {
+      m.keychain().readFailure = values.readFailure;
     } else {
-      m.keychain().readable = w[1] == "readable";
+      m.keychain().readFailure = platform::errSecSuccess;
     }
   } else if (command == "bundle") {
     m.setBundleMissing(w[1], w[2] == "missing");

@@ -67,6 +67,7 @@ class ScenarioRunner {
     platform::Bytes bytes;
     std::optional<std::int64_t> tag;
     std::optional<std::string> object;
+    platform::OSStatus readFailure = platform::errSecInteractionNotAllowed;  // of `keychain unreadable`
   };
 
  private:

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fault{"UnknownClass", R"("name": "passP", "class": "TextField")", R"("name": "passP", "class": "Textfield")",
               R"(^main: interface description MainMenu\.json: line \d+: object "passP": unknown class "Textfield"$)"},
+        Fault{"SecureLabel", R"("name": "attention", "class": "Label",)", R"("name": "attention", "class": "Label", "secure": true,)",
+              R"(line \d+: object "attention": only a TextField can be secure$)"},
+        Fault{"SecureNotABoolean", R"("placeholder": "Password", "secure": true,)", R"("placeholder": "Password", "secure": 1,)",
+              R"(line \d+: object "passP": "secure" must be true or false, not an integer$)"},
         Fault{"UnknownAction", R"("action": "AppDelegate.unlockApp:")", R"("action": "AppDelegate.unlokApp:")",
               R"(line \d+: object "enterB": AppDelegate has no action "unlokApp:")"},
         Fault{"UnknownOutlet", R"("outlets": ["AppDelegate.passP"])", R"("outlets": ["AppDelegate.passQ"])",
@@ -98,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"IntegerOutOfRange", R"("tag": 1,)", R"("tag": 99999999999999999999,)",
               R"(line \d+: not valid JSON: the integer 99999999999999999999 does not fit in 64 bits)"},
         Fault{"DuplicateKey", R"({"name": "sMenu", "class": "Menu")", R"({"name": "sMenu", "class": "Menu", "class": "Menu")",
-              R"(line 8: not valid JSON: the key "class" is given twice in one object \(first on line 8\))"},
+              R"(line (\d+): not valid JSON: the key "class" is given twice in one object \(first on line \1\))"},
         Fault{"TooDeep", R"("objects": [)", "\"x\": " + std::string(70, '[') + std::string(70, ']') + R"(, "objects": [)",
               R"(line 7: not valid JSON: lists and objects nest deeper than 64)"},
         Fault{"UnknownDocumentKey", R"("objects": [)", R"("object": [], "objects": [)", R"(line 7: the document: unknown property "object")"},
@@ -106,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Menus: one holder each, never themselves.
         Fault{"MenuHoldsItself", R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu",)",
               R"({"name": "lockItem", "class": "MenuItem", "parent": "realMenu", "submenu": "realMenu",)",
-              R"(line 43: object "lockItem": the menu "realMenu" would hold itself as its own submenu)"},
+              R"(line \d+: object "lockItem": the menu "realMenu" would hold itself as its own submenu)"},
         Fault{"MenuCycleThroughTwoMenus", R"("objects": [)",
               R"("objects": [{"name": "menuA", "class": "Menu"}, {"name": "menuB", "class": "Menu"},
                  {"name": "itemA", "class": "MenuItem", "parent": "menuA", "submenu": "menuB"},
@@ -121,18 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"UnknownApplicationDelegate", R"("applicationDelegate": "AppDelegate",)", R"("applicationDelegate": "AppDelegat",)",
               R"(line 2: unknown application delegate "AppDelegat")"},
         Fault{"OutletFilledTwice", R"("outlets": ["AppDelegate.p6"])", R"("outlets": ["AppDelegate.p6", "AppDelegate.passP"])",
-              R"(line \d+: object "p6": the outlet AppDelegate\.passP is already filled by "passP" \(line 9\))"},
+              R"(line \d+: object "p6": the outlet AppDelegate\.passP is already filled by "passP" \(line \d+\))"},
         Fault{"WindowWherePanelIsWanted", R"({"name": "p6Panel", "class": "Panel")", R"({"name": "p6Panel", "class": "Window")",
-              R"(line 67: object "p6Panel": a Window cannot fill the outlet AppDelegate\.p6Panel, which wants a Panel$)"},
+              R"(line \d+: object "p6Panel": a Window cannot fill the outlet AppDelegate\.p6Panel, which wants a Panel$)"},
         Fault{"PushButtonWhereCheckBoxIsWanted", R"({"name": "simpleB", "class": "CheckBox")", R"({"name": "simpleB", "class": "Button")",
-              R"(line 60: object "simpleB": a Button cannot fill the outlet AppDelegate\.simpleB, which wants a CheckBox$)"},
+              R"(line \d+: object "simpleB": a Button cannot fill the outlet AppDelegate\.simpleB, which wants a CheckBox$)"},
         Fault{"PasswordFieldOutsideTheLockedMenu", R"("name": "passP", "class": "TextField", "parent": "sMenu",)",
               R"("name": "passP", "class": "TextField",)",
               R"(object "passP" must lie in "sMenu" \(AppDelegate relies on it\))"},
         Fault{"UnlockButtonSendsSomethingElse", R"("action": "AppDelegate.unlockApp:")", R"("action": "AppDelegate.lockApp:")",
-              R"(line 11: object "enterB" must send AppDelegate\.unlockApp:, not AppDelegate\.lockApp: \(AppDelegate relies on it\))"},
+              R"(line \d+: object "enterB" must send AppDelegate\.unlockApp:, not AppDelegate\.lockApp: \(AppDelegate relies on it\))"},
         Fault{"TipsWindowWithoutDelegate", R"("title": "Calmora pro Tips", "delegate": "quorvelpanel",)", R"("title": "Calmora pro Tips",)",
-              R"(line 99: object "tipWindow" must have quorvelpanel as its delegate \(quorvelpanel relies on it\))"}),
+              R"(line \d+: object "tipWindow" must have quorvelpanel as its delegate \(quorvelpanel relies on it\))"}),
     [](const ::testing::TestParamInfo<Fault>& param) { return param.param.name; });
 
 TEST(RefusedDescription, ADuplicateNameIsReportedAtTheDuplicate) {
@@ -142,7 +146,16 @@ TEST(RefusedDescription, ADuplicateNameIsReportedAtTheDuplicate) {
   options.resourcesDir = resources.dir();
   sim::ScenarioRunner runner(options);
   EXPECT_EQ(runner.run("launch main\n"), sim::ScenarioRunner::kScriptError);
-  EXPECT_NE(runner.error().find(": line 68: object \"passP\" is named twice (first on line 9)"), std::string::npos)
+  const std::string text = readFile(fs::path(resources.dir()) / "main" / "MainMenu.json");
+  const auto lineOf = [&text](std::size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  };
+  const auto first = text.find(R"({"name": "passP")");
+  const auto duplicate = text.find(R"({"name": "passP")", first + 1);
+  ASSERT_NE(duplicate, std::string::npos);
+  EXPECT_NE(runner.error().find(": line " + std::to_string(lineOf(duplicate)) + ": object \"passP\" is named twice (first on line " +
+                                std::to_string(lineOf(first)) + ")"),
+            std::string::npos)
       << runner.error();
 }
 

@@ -4,7 +4,7 @@
 # the input into fuzz/regressions/TARGET/ so it stays a regression test once
 # mended.
 # Usage: bench/fuzz-long.sh [-t SECONDS_PER_TARGET] [-j JOBS] [TARGET…]
-#   (build first: cmake --preset fuzz && cmake --build --preset fuzz)
+#   (build first: cmake --preset fuzz && cmake --build --preset fuzz --target calmora_fuzz_targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=3600
@@ -20,12 +20,12 @@ shift $((OPTIND - 1))
 build="${FUZZ_BUILD:-build/fuzz}"
 work="${FUZZ_WORK:-build/fuzz-work}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(script_check script_run interface_description json_reader sound_file utf8 info_file)
+[ ${#targets[@]} -gt 0 ] || targets=(script_check script_run interface_description json_reader sound_file utf8 info_file defaults_file)
 
 dictionary() {
   case "$1" in
     script_*) echo fuzz/script.dict ;;
-    interface_description|json_reader|info_file) echo fuzz/json.dict ;;
+    interface_description|json_reader|info_file|defaults_file) echo fuzz/json.dict ;;
     *) echo "" ;;
   esac
 }

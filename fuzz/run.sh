@@ -3,7 +3,8 @@
 # runs give the same answer; fails on any finding (the input is kept under
 # $FUZZ_OUT, default build/fuzz/findings). Each target takes about a minute or
 # less on one core. Long fuzzing is bench/fuzz-long.sh.
-# Usage: fuzz/run.sh [BUILD_DIR]   (build it first: cmake --preset fuzz && cmake --build --preset fuzz)
+# Usage: fuzz/run.sh [BUILD_DIR]
+#   (build first: cmake --preset fuzz && cmake --build --preset fuzz --target calmora_fuzz_targets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/fuzz}"
@@ -19,6 +20,7 @@ targets=(
   "sound_file            100000 16384  -"
   "utf8                  300000   256  -"
   "info_file             100000  1024  fuzz/json.dict"
+  "defaults_file          20000  1024  fuzz/json.dict"
 )
 
 failed=0

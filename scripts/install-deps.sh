@@ -20,6 +20,9 @@ packages=(
   xdg-utils
   desktop-file-utils
   binutils
+  # The fuzz targets (preset fuzz): clang with libFuzzer and the sanitizers' runtimes.
+  clang
+  libclang-rt-14-dev
 )
 
 missing=()

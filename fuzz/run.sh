@@ -14,12 +14,12 @@ mkdir -p "$out"
 # target  runs  max_len  dictionary
 targets=(
   "script_check          200000  4096  fuzz/script.dict"
-  "script_run              3000  1024  fuzz/script.dict"
-  "interface_description   3000 16384  fuzz/json.dict"
+  "script_run             15000  1024  fuzz/script.dict"
+  "interface_description   6000 16384  fuzz/json.dict"
   "json_reader           200000 16384  fuzz/json.dict"
-  "sound_file            100000 16384  -"
-  "utf8                  300000   256  -"
-  "info_file             100000  1024  fuzz/json.dict"
+  "sound_file             50000 16384  -"
+  "utf8                 1000000   256  -"
+  "info_file              50000  1024  fuzz/json.dict"
   "defaults_file          20000  1024  fuzz/json.dict"
 )
 

@@ -11,6 +11,22 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev
   libgmock-dev
+  # The desktop backend's sound, keychain and sounds, and the services its
+  # tests start in a private session (scripts/desktop-session.sh).
+  qt6-base-dev
+  dbus
+  dbus-bin
+  libpulse-dev
+  pulseaudio
+  pulseaudio-utils
+  pipewire
+  pipewire-pulse
+  wireplumber
+  libsecret-1-dev
+  libsecret-tools
+  gnome-keyring
+  libsndfile1-dev
+  sox
 )
 
 missing=()

@@ -28,6 +28,21 @@ calmora_sound_track() {
   echo "$1" >>"$CALMORA_SESSION_PIDS_FILE"
 }
 
+# PipeWire's pulse server answers a moment before it can make sinks or take a
+# default sink (WirePlumber is still starting: "Not supported"): such steps
+# are tried again until a deadline.
+calmora_sound_retry() {
+  local deadline=$((SECONDS + 10))
+  until "$@" >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ]; then echo "20-sound: failed: $*" >&2; return 1; fi
+    sleep 0.05
+  done
+}
+
+calmora_sound_load_sink() {
+  calmora_sound_retry pactl load-module module-null-sink sink_name="$1" "sink_properties=$2"
+}
+
 calmora_sound_start() {
   local log="$XDG_RUNTIME_DIR/calmora-sound.log"
   local speaker="sink_properties='device.description=Speaker device.form_factor=internal device.bus=pci'"
@@ -41,10 +56,8 @@ calmora_sound_start() {
     pipewire-pulse >>"$log" 2>&1 &
     calmora_sound_track $!
     calmora_sound_wait_ready || return 1
-    pactl load-module module-null-sink sink_name=speaker \
-      "sink_properties=device.description=Speaker device.form_factor=internal device.bus=pci" >/dev/null || return 1
-    pactl load-module module-null-sink sink_name=phones \
-      "sink_properties=device.description=Phones device.form_factor=headphones device.bus=usb" >/dev/null || return 1
+    calmora_sound_load_sink speaker "device.description=Speaker device.form_factor=internal device.bus=pci" || return 1
+    calmora_sound_load_sink phones "device.description=Phones device.form_factor=headphones device.bus=usb" || return 1
     # WirePlumber announces new nodes a moment later.
     local deadline=$((SECONDS + 10))
     until pactl list short sinks 2>/dev/null | grep -q phones && pactl list short sinks | grep -q speaker; do
@@ -59,8 +72,11 @@ calmora_sound_start() {
     calmora_sound_track $!
     calmora_sound_wait_ready || return 1
   fi
-  pactl set-default-sink speaker
+  calmora_sound_retry pactl set-default-sink speaker
+  calmora_sound_retry calmora_sound_default_is speaker
 }
+
+calmora_sound_default_is() { [ "$(pactl get-default-sink)" = "$1" ]; }
 
 calmora_sound_stop() {
   local file pid

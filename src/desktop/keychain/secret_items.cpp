@@ -1,6 +1,7 @@
 #include "desktop/keychain/secret_items.h"
 
 #include "desktop/keychain/attribute_text.h"
+#include "platform/keychain_rules.h"
 
 namespace desktop::keychain {
 namespace {
@@ -44,10 +45,11 @@ Attributes attributesOf(const platform::KeychainQuery& query) {
 }
 
 Attributes itemAttributesOf(const platform::KeychainQuery& query) {
-  return {{kClass, query.secClass.value_or(std::string())},
-          {kGeneric, attributeText(query.attrGeneric.value_or(platform::Bytes{}))},
-          {kAccount, attributeText(query.attrAccount.value_or(platform::Bytes{}))},
-          {kService, query.attrService.value_or(std::string())}};
+  const platform::KeychainItemAttributes item = platform::keychainAttributesOf(query);
+  return {{kClass, item.secClass},
+          {kGeneric, attributeText(item.generic)},
+          {kAccount, attributeText(item.account)},
+          {kService, item.service}};
 }
 
 const SecretSchema* calmoraSchema() {

@@ -25,7 +25,7 @@ using Attributes = std::map<std::string, std::string>;
 
 // The attributes a query names (absent ones match anything).
 Attributes attributesOf(const platform::KeychainQuery& query);
-// All four attributes of a new item, absent ones empty.
+// All four attributes of a new item, absent ones empty (needs the class).
 Attributes itemAttributesOf(const platform::KeychainQuery& query);
 
 const SecretSchema* calmoraSchema();

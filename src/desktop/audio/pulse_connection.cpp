@@ -38,7 +38,16 @@ void PulseConnection::signal(void* connection) {
 void PulseConnection::connect() {
   context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), clientName_.c_str());
   if (context_ == nullptr) return;
-  pa_context_set_state_callback(context_, [](pa_context*, void* self) { signal(self); }, this);
+  failure_ = "the connection failed";
+  pa_context_set_state_callback(
+      context_,
+      [](pa_context* context, void* self) {
+        // Kept now: later calls on a failed context overwrite the reason.
+        if (pa_context_get_state(context) == PA_CONTEXT_FAILED)
+          static_cast<PulseConnection*>(self)->failure_ = pa_strerror(pa_context_errno(context));
+        signal(self);
+      },
+      this);
   // Never start a server of our own: the desktop's server is the one whose
   // speaker matters, and a spawned one would play nowhere.
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
@@ -64,7 +73,7 @@ void PulseConnection::reportLost(const std::string& why) {
 
 pa_context* PulseConnection::readyContext(Deadline deadline) {
   if (context_ != nullptr && !isGood(context_)) {
-    reportLost(pa_strerror(pa_context_errno(context_)));
+    reportLost(failure_);
     drop();
   }
   if (context_ == nullptr) connect();
@@ -79,7 +88,7 @@ pa_context* PulseConnection::readyContext(Deadline deadline) {
     return context_;
   }
   if (!isGood(context_)) {
-    reportLost(pa_strerror(pa_context_errno(context_)));
+    reportLost(failure_);
     drop();
   } else {
     reportLost("it did not answer in time");
@@ -97,7 +106,7 @@ bool PulseConnection::complete(pa_operation* operation, Deadline deadline, const
       reportLost("it did not answer in time");
       drop();
     } else {
-      reportLost(pa_strerror(pa_context_errno(context_)));
+      reportLost(failure_);
       drop();
     }
   }

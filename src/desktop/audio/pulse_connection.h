@@ -63,6 +63,7 @@ class PulseConnection {
   LogFunction log_;
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
+  std::string failure_;  // why the context failed, as the server said then
   bool connectedOnce_ = false;
   bool lostReported_ = false;
 };

@@ -1,5 +1,7 @@
 #include "desktop/keychain/secret_worker.h"
 
+#include <gio/gio.h>
+
 namespace desktop::keychain {
 
 struct SecretWorker::Job {

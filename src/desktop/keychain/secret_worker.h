@@ -3,8 +3,6 @@
 // the program, the main thread least of all, waits longer on the keyring.
 #pragma once
 
-#include <gio/gio.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +12,10 @@
 #include <thread>
 
 #include "platform/audio.h"  // OSStatus
+
+// GLib's cancellable, declared here so that Qt code (whose "signals" keyword
+// clashes with GLib's headers) can include the keychain.
+typedef struct _GCancellable GCancellable;
 
 namespace desktop::keychain {
 

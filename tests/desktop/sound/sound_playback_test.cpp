@@ -21,11 +21,18 @@ using std::chrono::milliseconds;
 
 const std::string kSubmarine = std::string(CALMORA_RESOURCES_DIR) + "/system/sounds/Submarine.aiff";
 
+int sinkInputs() {
+  const std::string listing = runCommand("pactl list short sink-inputs").output;
+  return static_cast<int>(std::count(listing.begin(), listing.end(), '\n'));
+}
+
 class SoundPlayback : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(environment("CALMORA_SOUND_SCRIPT").has_value())
         << "run this suite inside scripts/desktop-session.sh (it starts the sound server)";
+    // Streams of earlier tests (a beep) have drained: the counts below are ours.
+    ASSERT_TRUE(eventually([] { return sinkInputs() == 0; }, milliseconds(10000)));
   }
   void TearDown() override {
     if (runCommand("pactl info >/dev/null 2>&1").status != 0) runCommand("\"$CALMORA_SOUND_SCRIPT\" start");
@@ -53,11 +60,6 @@ class SoundPlayback : public ::testing::Test {
   char* argv_[2] = {name_, nullptr};
   QCoreApplication app_{argc_, argv_};
 };
-
-int sinkInputs() {
-  const std::string listing = runCommand("pactl list short sink-inputs").output;
-  return static_cast<int>(std::count(listing.begin(), listing.end(), '\n'));
-}
 
 TEST_F(SoundPlayback, TheEndIsAnEventOfTheRunLoopAfterTheSoundHasDrained) {
   auto sound = sound::loadSound(kSubmarine);

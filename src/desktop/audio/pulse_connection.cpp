@@ -76,22 +76,26 @@ pa_context* PulseConnection::readyContext(Deadline deadline) {
     reportLost(failure_);
     drop();
   }
+  const auto isReady = [this] { return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY; };
+  // After a server let a call run out of time, callers get a quick "no"
+  // for a while instead of each waiting out its whole budget again.
+  if (!isReady() && Clock::now() < quietUntil_) return nullptr;
   if (context_ == nullptr) connect();
   if (context_ == nullptr) return nullptr;
-  waitUntil(deadline, [this] { return pa_context_get_state(context_) == PA_CONTEXT_READY || !isGood(context_); });
-  if (pa_context_get_state(context_) == PA_CONTEXT_READY) {
-    if (lostReported_ || !connectedOnce_) {
-      if (lostReported_) log_("connected to the sound server again");
-      connectedOnce_ = true;
-      lostReported_ = false;
-    }
+  waitUntil(deadline, [&] { return isReady() || !isGood(context_); });
+  if (isReady()) {
+    if (lostReported_) log_("connected to the sound server again");
+    connectedOnce_ = true;
+    lostReported_ = false;
     return context_;
   }
   if (!isGood(context_)) {
     reportLost(failure_);
     drop();
   } else {
+    // Still connecting: it may finish in the background; until then, quiet.
     reportLost("it did not answer in time");
+    quietUntil_ = Clock::now() + kQuietAfterSilence;
   }
   return nullptr;
 }
@@ -105,6 +109,7 @@ bool PulseConnection::complete(pa_operation* operation, Deadline deadline, const
     if (isGood(context_)) {
       reportLost("it did not answer in time");
       drop();
+      quietUntil_ = Clock::now() + kQuietAfterSilence;
     } else {
       reportLost(failure_);
       drop();

@@ -1,7 +1,8 @@
 // One connection to the sound server (PulseAudio, or PipeWire's pulse server)
 // on a libpulse threaded main loop. Every wait has a deadline, so no caller
 // blocks longer than it allows; a lost or restarted server is noticed on the
-// next use and connected again then.
+// next use and connected again then; a server that stops answering is left
+// alone for a moment after each time it let a caller wait in vain.
 #pragma once
 
 #include <pulse/context.h>
@@ -20,6 +21,11 @@ using LogFunction = std::function<void(const std::string&)>;
 
 class PulseConnection {
  public:
+  // After the server let a wait run out, how long later uses fail at once
+  // rather than wait again (a stopped server would otherwise cost every
+  // caller its whole budget, the mute tick twice a second).
+  static constexpr std::chrono::seconds kQuietAfterSilence{2};
+
   // `log` hears when the server is lost or found again (once per change).
   PulseConnection(std::string clientName, LogFunction log);
   ~PulseConnection();
@@ -63,6 +69,7 @@ class PulseConnection {
   LogFunction log_;
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
+  Clock::time_point quietUntil_{};
   std::string failure_;  // why the context failed, as the server said then
   bool connectedOnce_ = false;
   bool lostReported_ = false;

@@ -15,6 +15,7 @@ class SoundServer : public ::testing::Test {
     resetSessionSinks();
   }
   void TearDown() override {
+    runCommand("kill -CONT $(cat \"$XDG_RUNTIME_DIR/calmora-sound.pids\") 2>/dev/null");
     for (const std::string& module : modules_) runCommand("pactl unload-module " + module);
     // A test that stopped the server must not leave the next one without it.
     if (runCommand("pactl info >/dev/null 2>&1").status != 0) runCommand("\"$CALMORA_SOUND_SCRIPT\" start");
@@ -106,12 +107,17 @@ TEST_F(SoundServer, AGoneServerIsAQuickErrorAndTheDeviceKeepsItsIdWhenItReturns)
 
   AudioObjectID none = kAudioObjectUnknown;
   std::uint32_t source = 0;
-  for (int call = 0; call < 3; ++call) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(device_.get(kAudioObjectSystemObject, kSystemOutput, none), kAudioHardwareNoError);
-    EXPECT_NE(device_.get(speaker, kDataSource, source), kAudioHardwareNoError);
-    EXPECT_NE(device_.set(speaker, kMute, 1U), kAudioHardwareNoError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 1000)) << "three calls";
+  const std::function<OSStatus()> calls[] = {
+      [&] { return device_.get(kAudioObjectSystemObject, kSystemOutput, none); },
+      [&] { return device_.get(speaker, kDataSource, source); },
+      [&] { return device_.set(speaker, kMute, 1U); },
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& call : calls) {
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_NE(call(), kAudioHardwareNoError);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    }
   }
   ASSERT_EQ(log_.size(), 1U) << "one line for the loss, not one per call";
   EXPECT_NE(log_.front().find("sound server"), std::string::npos) << log_.front();
@@ -122,6 +128,25 @@ TEST_F(SoundServer, AGoneServerIsAQuickErrorAndTheDeviceKeepsItsIdWhenItReturns)
   ASSERT_EQ(device_.set(speaker, kMute, 1U), kAudioHardwareNoError);
   EXPECT_TRUE(eventually([] { return serverSays("pactl get-sink-mute speaker", "Mute: yes"); }));
   EXPECT_EQ(log_.size(), 2U);
+}
+
+// A server that is there but does not answer (stopped, swapping, wedged).
+TEST_F(SoundServer, AFrozenServerCostsOneBoundedWaitThenQuickErrorsUntilItAnswers) {
+  const AudioObjectID speaker = device_.systemOutput();
+  const std::string pids = "$(cat \"$XDG_RUNTIME_DIR/calmora-sound.pids\")";
+  ASSERT_EQ(runCommand("kill -STOP " + pids).status, 0);
+  std::uint32_t source = 0;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(device_.get(speaker, kDataSource, source), kAudioHardwareNoError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "the first call";
+  start = std::chrono::steady_clock::now();
+  for (int call = 0; call < 5; ++call) EXPECT_NE(device_.set(speaker, kMute, 1U), kAudioHardwareNoError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "the calls after it";
+  ASSERT_EQ(runCommand("kill -CONT " + pids).status, 0);
+  EXPECT_TRUE(eventually([&] { return device_.get(speaker, kDataSource, source) == kAudioHardwareNoError; },
+                         std::chrono::milliseconds(5000)));
+  EXPECT_EQ(source, kIOAudioOutputPortSubTypeInternalSpeaker);
+  EXPECT_EQ(device_.systemOutput(), speaker);
 }
 
 }  // namespace

@@ -11,11 +11,20 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev
   libgmock-dev
-  # The desktop backend's sound, keychain and sounds, and the services its
-  # tests start in a private session (scripts/desktop-session.sh).
+  # The Linux desktop backend's core: Qt 6 Core and D-Bus (no Widgets for it).
   qt6-base-dev
+  # Its tests' private session: the bus, links, autostart entries, Lumbrest's
+  # dynamic section.
   dbus
+  dbus-daemon
   dbus-bin
+  xdg-utils
+  desktop-file-utils
+  binutils
+  # The desktop's speaker, keychain and sounds (libpulse, libsecret,
+  # libsndfile), and the services their tests start in the private session:
+  # PulseAudio or PipeWire with its pulse server, gnome-keyring; pactl, paplay,
+  # parec, secret-tool, sox for the tests' tones.
   libpulse-dev
   pulseaudio
   pulseaudio-utils

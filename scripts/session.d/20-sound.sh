@@ -3,7 +3,7 @@
 # machine's internal speaker ("speaker", device.form_factor=internal) and its
 # headphones ("phones", device.form_factor=headphones); the speaker is the
 # default sink. PulseAudio by default; PipeWire with WirePlumber and its pulse
-# server with --pipewire or CALMORA_SOUND_SERVER=pipewire.
+# server with desktop-session.sh --pipewire or CALMORA_SOUND_SERVER=pipewire.
 #
 # Sourced by scripts/desktop-session.sh: starts the server, waits until it
 # answers and exports CALMORA_SOUND_SCRIPT (this file). Run as
@@ -96,8 +96,10 @@ calmora_sound_stop() {
 if [ "${BASH_SOURCE[0]}" != "$0" ]; then
   export CALMORA_SOUND_SCRIPT
   CALMORA_SOUND_SCRIPT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
+  # desktop-session.sh --pipewire says CALMORA_SESSION_PIPEWIRE=1.
+  if [ "${CALMORA_SESSION_PIPEWIRE:-0}" = 1 ]; then CALMORA_SOUND_SERVER=pipewire; fi
   export CALMORA_SOUND_SERVER="${CALMORA_SOUND_SERVER:-pulseaudio}"
-  calmora_sound_start || { echo "20-sound: could not start the sound server; see $XDG_RUNTIME_DIR/calmora-sound.log" >&2; exit 1; }
+  calmora_sound_start || { echo "20-sound: could not start the sound server; see $XDG_RUNTIME_DIR/calmora-sound.log" >&2; return 1; }
 else
   set -euo pipefail
   case "${1:-}" in

@@ -23,4 +23,4 @@ calmora_keyring_start() {
   echo "$pid" >>"$CALMORA_SESSION_PIDS_FILE"
 }
 
-calmora_keyring_start || { echo "30-keyring: could not start gnome-keyring" >&2; exit 1; }
+calmora_keyring_start || { echo "30-keyring: could not start gnome-keyring" >&2; return 1; }

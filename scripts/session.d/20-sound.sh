@@ -9,6 +9,7 @@
 # answers and exports CALMORA_SOUND_SCRIPT (this file). Run as
 # "CALMORA_SOUND_SCRIPT stop|start|restart" inside the session, it stops or
 # starts the same server again (tests use that to restart the server).
+# CALMORA_SESSION_SOUND_SERVER names the server that runs.
 
 calmora_sound_pids_file() { echo "$XDG_RUNTIME_DIR/calmora-sound.pids"; }
 
@@ -16,7 +17,7 @@ calmora_sound_wait_ready() {
   local deadline=$((SECONDS + 10))
   until pactl info >/dev/null 2>&1; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "20-sound: the ${CALMORA_SOUND_SERVER:-pulseaudio} server did not answer within 10 s" >&2
+      echo "20-sound: the ${CALMORA_SESSION_SOUND_SERVER:-pulseaudio} server did not answer within 10 s" >&2
       return 1
     fi
     sleep 0.05
@@ -48,7 +49,7 @@ calmora_sound_start() {
   local speaker="sink_properties='device.description=Speaker device.form_factor=internal device.bus=pci'"
   local phones="sink_properties='device.description=Phones device.form_factor=headphones device.bus=usb'"
   : >"$(calmora_sound_pids_file)"
-  if [ "${CALMORA_SOUND_SERVER:-pulseaudio}" = "pipewire" ]; then
+  if [ "${CALMORA_SESSION_SOUND_SERVER:-pulseaudio}" = "pipewire" ]; then
     pipewire >>"$log" 2>&1 &
     calmora_sound_track $!
     wireplumber >>"$log" 2>&1 &
@@ -96,9 +97,12 @@ calmora_sound_stop() {
 if [ "${BASH_SOURCE[0]}" != "$0" ]; then
   export CALMORA_SOUND_SCRIPT
   CALMORA_SOUND_SCRIPT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
-  # desktop-session.sh --pipewire says CALMORA_SESSION_PIPEWIRE=1.
-  if [ "${CALMORA_SESSION_PIPEWIRE:-0}" = 1 ]; then CALMORA_SOUND_SERVER=pipewire; fi
-  export CALMORA_SOUND_SERVER="${CALMORA_SOUND_SERVER:-pulseaudio}"
+  # desktop-session.sh --pipewire says CALMORA_SESSION_PIPEWIRE=1. The choice is
+  # the session's own (a session started inside another decides afresh).
+  export CALMORA_SESSION_SOUND_SERVER=pulseaudio
+  if [ "${CALMORA_SESSION_PIPEWIRE:-0}" = 1 ] || [ "${CALMORA_SOUND_SERVER:-}" = pipewire ]; then
+    CALMORA_SESSION_SOUND_SERVER=pipewire
+  fi
   calmora_sound_start || { echo "20-sound: could not start the sound server; see $XDG_RUNTIME_DIR/calmora-sound.log" >&2; return 1; }
 else
   set -euo pipefail

@@ -33,9 +33,14 @@ calmora_sound_track() {
 # default sink (WirePlumber is still starting: "Not supported"): such steps
 # are tried again until a deadline.
 calmora_sound_retry() {
-  local deadline=$((SECONDS + 10))
-  until "$@" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ]; then echo "20-sound: failed: $*" >&2; return 1; fi
+  local deadline=$((SECONDS + 15)) error=""
+  until error="$("$@" 2>&1 >/dev/null)"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "20-sound: failed: $*: $error" >&2
+      echo "20-sound: the server's last words:" >&2
+      grep -v libcamera "$XDG_RUNTIME_DIR/calmora-sound.log" | tail -n 15 >&2
+      return 1
+    fi
     sleep 0.05
   done
 }

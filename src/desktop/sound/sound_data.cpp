@@ -24,8 +24,8 @@ std::optional<SoundData> decodeSoundFile(const std::string& path) {
       data.samples.insert(data.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
   }
   sf_close(file);
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, data.rate, static_cast<std::uint8_t>(data.channels)};
-  if (data.samples.empty() || data.channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec)) return std::nullopt;
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, data.rate, static_cast<std::uint8_t>(data.channels)};
+  if (data.samples.empty() || data.channels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&format)) return std::nullopt;
   return data;
 }
 

@@ -77,10 +77,10 @@ bool SoundOutput::play(std::shared_ptr<const SoundData> data, std::function<void
   pa_context* context = connection_.readyContext(audio::Clock::now() + kStartBudget);
   if (context == nullptr) return false;
 
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, data->rate, static_cast<std::uint8_t>(data->channels)};
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, data->rate, static_cast<std::uint8_t>(data->channels)};
   pa_channel_map map;
-  if (pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) return false;
-  pa_stream* stream = pa_stream_new(context, "Calmora pro sound", &spec, &map);
+  if (pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_DEFAULT) == nullptr) return false;
+  pa_stream* stream = pa_stream_new(context, "Calmora pro sound", &format, &map);
   if (stream == nullptr) return false;
 
   auto playback = std::make_shared<Playback>();

@@ -57,6 +57,8 @@ calmora_sound_start() {
   if [ "${CALMORA_SESSION_SOUND_SERVER:-pulseaudio}" = "pipewire" ]; then
     pipewire >>"$log" 2>&1 &
     calmora_sound_track $!
+    # WirePlumber gives up at once when PipeWire does not answer yet.
+    calmora_sound_retry timeout 2 pw-cli info 0 || return 1
     wireplumber >>"$log" 2>&1 &
     calmora_sound_track $!
     pipewire-pulse >>"$log" 2>&1 &

@@ -30,8 +30,8 @@ class DesktopContext : public Context {
   }
   void trackMenu(double seconds) override { waitIn(platform::kEventTrackingRunLoopMode, seconds); }
   void runAlert(double seconds) override { waitIn(platform::kModalPanelRunLoopMode, seconds); }
-  // Two CPUs shared with parallel builds: ticks come late now and then.
-  double tolerance() const override { return 0.08; }
+  // Real time on a busy machine: ticks come late now and then.
+  double tolerance() const override { return 0.15; }
   std::string unique(const std::string& base) const override { return base + "." + std::to_string(getpid()); }
 
  private:

@@ -255,5 +255,23 @@ TYPED_TEST(Contract, OpeningAMissingApplicationReportsAnError) {
   });
 }
 
+TYPED_TEST(Contract, LoginItemsStartTheHelperAndStopLeavesItRunning) {
+  this->run([](Context& c) {
+    platform::LoginItems& items = c.app().loginItems();
+    platform::Workspace& workspace = c.app().sharedWorkspace();
+    const std::string helper = c.helperIdentifier();
+    EXPECT_FALSE(items.setEnabled("com.quorvel.NoSuchHelper", true)) << "a helper that is not in the bundle";
+    EXPECT_FALSE(platform::isApplicationRunning(workspace, helper));
+    ASSERT_TRUE(items.setEnabled(helper, true));
+    const double deadline = c.now() + 10.0;
+    while (!platform::isApplicationRunning(workspace, helper) && c.now() < deadline)
+      c.app().currentRunLoop().runUntilDate(0.1);
+    EXPECT_TRUE(platform::isApplicationRunning(workspace, helper)) << "registering did not start the helper";
+    EXPECT_TRUE(items.setEnabled(helper, false));
+    c.app().currentRunLoop().runUntilDate(0.3);
+    EXPECT_TRUE(platform::isApplicationRunning(workspace, helper)) << "unregistering stopped the helper";
+  });
+}
+
 }  // namespace
 }  // namespace contract

@@ -15,11 +15,27 @@ packages=(
   qt6-base-dev
   # Its tests' private session: the bus, links, autostart entries, Lumbrest's
   # dynamic section.
+  dbus
   dbus-daemon
   dbus-bin
   xdg-utils
   desktop-file-utils
   binutils
+  # The desktop's speaker, keychain and sounds (libpulse, libsecret,
+  # libsndfile), and the services their tests start in the private session:
+  # PulseAudio or PipeWire with its pulse server, gnome-keyring; pactl, paplay,
+  # parec, secret-tool, sox for the tests' tones.
+  libpulse-dev
+  pulseaudio
+  pulseaudio-utils
+  pipewire
+  pipewire-pulse
+  wireplumber
+  libsecret-1-dev
+  libsecret-tools
+  gnome-keyring
+  libsndfile1-dev
+  sox
   # The fuzz targets (preset fuzz): clang with libFuzzer and the sanitizers' runtimes.
   clang
   libclang-rt-14-dev

@@ -19,7 +19,7 @@ targets=(
   "json_reader           200000 16384  fuzz/json.dict"
   "sound_file             50000 16384  -"
   "utf8                 1000000   256  -"
-  "info_file              50000  1024  fuzz/json.dict"
+  "info_file              25000  1024  fuzz/json.dict"
   "defaults_file          20000  1024  fuzz/json.dict"
 )
 

@@ -23,6 +23,12 @@ targets=(
   "defaults_file          20000  1024  fuzz/json.dict"
 )
 
+# Address-space randomisation is the one thing that still varies between two
+# runs of the same seed (the coverage differs by a few edges): switch it off
+# where the system lets us.
+fixed=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
+
 failed=0
 for entry in "${targets[@]}"; do
   read -r target runs max_len dict <<<"$entry"
@@ -36,7 +42,7 @@ for entry in "${targets[@]}"; do
            -artifact_prefix="$out/$target-")
   [ "$dict" != "-" ] && options+=(-dict="$dict")
   start=$(date +%s)
-  if "$program" "${options[@]}" "${inputs[@]}" >"$out/$target.log" 2>&1; then
+  if "${fixed[@]}" "$program" "${options[@]}" "${inputs[@]}" >"$out/$target.log" 2>&1; then
     echo "fuzz: $target: $runs inputs, no finding ($(( $(date +%s) - start )) s)"
   else
     echo "fuzz: $target: FINDING (log $out/$target.log, input $out/$target-*)" >&2

@@ -2,6 +2,7 @@
 // message, nothing half-applied; the machine is deterministic.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "scenario_fixture.h"
@@ -118,6 +119,23 @@ TEST(Machine, KillEndsTheProgramAtOnceAndItsTimersWithIt) {
   ASSERT_GE(killed, 0);
   EXPECT_EQ(static_cast<std::size_t>(killed) + 1, run.trace().size()) << run.dump();
   EXPECT_EQ(run.machine().running("main"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever escapes while a line acts is that line's script error, not a crash
+// and not a run reported as done. The trace's sink failing with a plain
+// exception stands in for any such error.
+TEST(ScriptErrors, AnErrorEscapingWhileALineActsIsThatLinesError) {
+  sim::MachineOptions options = calmora_programs::machineOptions();
+  options.traceSink = [](const std::string& line) {
+    if (line.find("script \"hover on\"") != std::string::npos) throw std::out_of_range("the sink gave up");
+  };
+  sim::ScenarioRunner runner(options);
+  EXPECT_EQ(runner.run("appearance dark\nwait 1\nhover on\nwait 1\n"), sim::ScenarioRunner::kScriptError);
+  EXPECT_EQ(runner.error(), "line 3: the sink gave up");
 }
 
 }  // namespace

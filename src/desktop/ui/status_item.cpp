@@ -99,7 +99,8 @@ void DesktopStatusItem::useTrayIfThere() {
   QObject::connect(tray_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason != QSystemTrayIcon::DoubleClick) clicked();
   });
-  tray_->show();
+  // A tray icon shows only with an image: until the program sets one it waits.
+  if (!icon_.isNull()) tray_->show();
 }
 
 void DesktopStatusItem::setMenu(const std::shared_ptr<platform::Menu>& menu) {
@@ -116,7 +117,10 @@ QRect DesktopStatusItem::iconGeometry() const {
 
 void DesktopStatusItem::showIcon(const QIcon& icon) {
   icon_ = icon;
-  if (tray_) tray_->setIcon(icon);
+  if (tray_) {
+    tray_->setIcon(icon);
+    if (!icon.isNull() && !tray_->isVisible()) tray_->show();
+  }
   if (fallback_) fallback_->setPixmap(icon.pixmap(kFallbackSize - 6, kFallbackSize - 6));
 }
 

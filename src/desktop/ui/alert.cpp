@@ -91,7 +91,8 @@ std::int64_t DesktopAlert::runModal() {
 
   AlertDialog dialog(static_cast<int>(escapeCode()));
   dialog.setObjectName(QStringLiteral("alert"));
-  dialog.setWindowTitle(QApplication::applicationDisplayName());
+  // The message names the window, so a person (and a window list) tells alerts apart.
+  dialog.setWindowTitle(message_.empty() ? QApplication::applicationDisplayName() : toQ(message_));
   dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   dialog.setWindowModality(Qt::ApplicationModal);
   // No separate title bar styling exists here; the flag only shapes the macOS look.

@@ -1,0 +1,89 @@
+# What the end-to-end run does as a person and as an observer of the machine:
+# waits with deadlines, windows found by title, keys and clicks through
+# xdotool, the two sinks measured on their monitors, programs found by their
+# bus names on this session's own bus. Sourced by first-day.sh.
+
+E2E_OUT="${E2E_OUT:-$(mktemp -d)}"
+MAIN_NAME="com.quorvel.Calmora-Simple"
+HELPER_NAME="com.quorvel.Lumbrest"
+
+say() { printf '%s  %s\n' "$(date +%T.%3N)" "$*"; }
+fail() {
+  say "FAIL: $*"
+  shot "failure" || true
+  exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# wait_for SECONDS DESCRIPTION COMMAND…: polls every 50 ms until the command succeeds.
+wait_for() {
+  local seconds="$1" what="$2"
+  shift 2
+  local deadline=$(($(now_ms) + seconds * 1000))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "waited ${seconds}s for: $what"
+    sleep 0.05
+  done
+}
+
+# The process owning a bus name on this session's bus, or nothing.
+owner_pid() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '{print $2}'
+}
+running() { [ -n "$(owner_pid "$1")" ]; }
+not_running() { ! running "$1"; }
+
+sink_muted() { [ "$(pactl get-sink-mute "$1" | awk '{print $2}')" = yes ]; }
+sink_unmuted() { ! sink_muted "$1"; }
+sink_volumes() { pactl get-sink-volume "$1" | grep -o '[0-9]*%' | head -2 | tr '\n' ' '; }
+
+# The loudest sample heard on a sink's monitor while a tone plays on it (0..1).
+peak_on() {
+  local sink="$1" raw="$E2E_OUT/$1.raw"
+  [ -f "$E2E_OUT/tone.wav" ] || sox -q -n -r 44100 -c 2 "$E2E_OUT/tone.wav" synth 1.2 sine 440 vol 0.5
+  timeout 2.5 parec --device="$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 >"$raw" &
+  local recorder=$!
+  sleep 0.3
+  paplay --device="$sink" "$E2E_OUT/tone.wav"
+  wait "$recorder" || true
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+
+# Windows of the program shown now, by exact title.
+window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+window_gone() { ! window_shown "$1"; }
+
+# A modal dialog whose message a person reads: its message label carries the text,
+# which X cannot see, so dialogs are told apart by the order of a first day.
+dialog_shown() { window_shown "Calmora pro"; }
+dialog_gone() { ! dialog_shown; }
+
+key() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
+
+shot() {
+  mkdir -p "$E2E_OUT/screenshots"
+  import -window root "$E2E_OUT/screenshots/$1.png" 2>/dev/null
+}
+
+# The tray icon of the program: its small window inside trayer's panel (top right).
+tray_icon_centre() {
+  local id geometry x y w h
+  for id in $(xdotool search --class calmora-pro 2>/dev/null); do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    eval "$geometry"
+    x="$X" y="$Y" w="$WIDTH" h="$HEIGHT"
+    if [ "$w" -le 48 ] && [ "$h" -le 48 ] && [ "$y" -lt 40 ] && [ "$x" -ge 1000 ]; then
+      echo "$((x + w / 2)) $((y + h / 2))"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The menu is open when a popup of ours is mapped.
+menu_open() { xdotool search --onlyvisible --class calmora-pro 2>/dev/null | while read -r id; do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && echo yes; done | grep -q yes; }
+menu_closed() { ! menu_open; }

@@ -9,9 +9,6 @@
 
 namespace desktop::ui {
 
-UiContext::UiContext(std::filesystem::path imagesDir, LogFunction log)
-    : imagesDir_(std::move(imagesDir)), log_(std::move(log)) {}
-
 void UiContext::log(const std::string& line) const {
   if (log_) log_(line);
 }

@@ -17,7 +17,11 @@ class DesktopMenu;
 class UiContext {
  public:
   using LogFunction = std::function<void(const std::string&)>;
-  UiContext(std::filesystem::path imagesDir, LogFunction log);
+  UiContext() = default;
+  // Where the program's images are; set when the interface is attached to its program.
+  void setImagesDir(std::filesystem::path imagesDir) { imagesDir_ = std::move(imagesDir); images_.clear(); }
+  void setLog(LogFunction log) { log_ = std::move(log); }
+  bool hasLog() const { return static_cast<bool>(log_); }
 
   void log(const std::string& line) const;
 

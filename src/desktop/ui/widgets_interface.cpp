@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <filesystem>
 #include <stdexcept>
 
 #include "desktop/ui/alert.h"
@@ -13,19 +14,27 @@
 
 namespace desktop::ui {
 
-WidgetsInterface::WidgetsInterface(std::filesystem::path imagesDir, std::function<void(const std::string&)> log)
-    : context_(std::make_unique<UiContext>(std::move(imagesDir), std::move(log))),
+WidgetsInterface::WidgetsInterface(std::function<void(const std::string&)> log)
+    : context_(std::make_unique<UiContext>()),
       builder_(std::make_unique<WidgetsInterfaceBuilder>(*context_)),
       statusBar_(std::make_unique<DesktopStatusBar>(*context_)) {
   // A program with its windows all closed keeps running: it lives in the tray.
   QApplication::setQuitOnLastWindowClosed(false);
+  context_->setLog(std::move(log));
+}
+
+void WidgetsInterface::attach(platform::Application& application, const std::string& resourcesDir) {
+  const std::filesystem::path resources(resourcesDir);
+  std::error_code error;
+  context_->setImagesDir(std::filesystem::is_directory(resources / "images", error) ? resources / "images" : resources);
+  if (!context_->hasLog()) context_->setLog([&application](const std::string& line) { application.log(line); });
 }
 
 WidgetsInterface::~WidgetsInterface() = default;
 
 platform::InterfaceBuilder& WidgetsInterface::interfaceBuilder() { return *builder_; }
 
-platform::StatusBar& WidgetsInterface::systemStatusBar() { return *statusBar_; }
+platform::StatusBar& WidgetsInterface::statusBar() { return *statusBar_; }
 
 std::shared_ptr<platform::Alert> WidgetsInterface::makeAlert() { return std::make_shared<DesktopAlert>(*context_); }
 
@@ -49,15 +58,13 @@ void WidgetsInterface::activateIgnoringOtherApps(bool) {
 
 bool WidgetsInterface::setActivationPolicy(std::int64_t policy) {
   // A Linux desktop has no Dock; the program stays in the tray either way.
-  policy_ = policy;
   return policy == platform::kActivationPolicyRegular || policy == platform::kActivationPolicyAccessory;
 }
 
-std::unique_ptr<desktop::Interface> makeWidgetsInterface(const std::filesystem::path& imagesDir,
-                                                         std::function<void(const std::string&)> log) {
+std::unique_ptr<desktop::Interface> makeWidgetsInterface() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     throw std::runtime_error("the interface needs a QApplication: create it before the program's interface");
-  return std::make_unique<WidgetsInterface>(imagesDir, std::move(log));
+  return std::make_unique<WidgetsInterface>();
 }
 
 }  // namespace desktop::ui

@@ -3,7 +3,6 @@
 // activation). Needs a QApplication on the main thread.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,12 +17,14 @@ class DesktopStatusBar;
 
 class WidgetsInterface : public desktop::Interface {
  public:
-  // imagesDir holds the program's images; log receives the interface's own log lines.
-  WidgetsInterface(std::filesystem::path imagesDir, std::function<void(const std::string&)> log);
+  // Log lines of the interface itself go to the program's log, or to `log` when given.
+  explicit WidgetsInterface(std::function<void(const std::string&)> log = {});
   ~WidgetsInterface() override;
 
+  // Images are looked up in resourcesDir/images (and resourcesDir itself).
+  void attach(platform::Application& application, const std::string& resourcesDir) override;
   platform::InterfaceBuilder& interfaceBuilder() override;
-  platform::StatusBar& systemStatusBar() override;
+  platform::StatusBar& statusBar() override;
   std::shared_ptr<platform::Alert> makeAlert() override;
   std::shared_ptr<platform::Menu> makeMenu() override;
   platform::ImageRef imageNamed(const std::string& name) override;
@@ -36,12 +37,10 @@ class WidgetsInterface : public desktop::Interface {
   std::unique_ptr<UiContext> context_;
   std::unique_ptr<WidgetsInterfaceBuilder> builder_;
   std::unique_ptr<DesktopStatusBar> statusBar_;
-  std::int64_t policy_ = 1;
 };
 
-// The interface piece for a program's main(): fails with a clear message when
+// The interface piece for a program's main(); throws with a clear message when
 // no QApplication runs.
-std::unique_ptr<desktop::Interface> makeWidgetsInterface(const std::filesystem::path& imagesDir,
-                                                         std::function<void(const std::string&)> log);
+std::unique_ptr<desktop::Interface> makeWidgetsInterface();
 
 }  // namespace desktop::ui

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "desktop/core/run_loop_modes.h"
 #include "desktop/ui/menus.h"
 #include "desktop/ui/windows.h"
 #include "ui_fixture.h"
@@ -29,7 +30,7 @@ const char* const kLockedMenu = R"([
 struct OpenMenu {
   InterfaceFixture fixture;
   platform::LoadedInterface loaded = fixture.loadWithRecorder(kLockedMenu);
-  std::shared_ptr<platform::StatusItem> item = fixture.interface().systemStatusBar().statusItemWithLength(20);
+  std::shared_ptr<platform::StatusItem> item = fixture.interface().statusBar().statusItemWithLength(20);
   QMenu* menu = dynamic_cast<desktop::ui::DesktopMenu&>(*loaded.objects.at("m")).menu();
 
   OpenMenu() {
@@ -59,6 +60,7 @@ TEST(DesktopMenus, TheLockedMenuTakesThePasswordAndReturnPressesItsButton) {
   std::dynamic_pointer_cast<platform::Menu>(open.loaded.objects.at("m"))->cancelTracking();
   EXPECT_FALSE(open.menu->isVisible());
   EXPECT_EQ(open.item->button()->state(), 0);
+  EXPECT_EQ(desktop::currentRunLoopMode(), platform::kDefaultRunLoopMode);
 }
 
 TEST(DesktopMenus, AnItemClosesTheMenuThenSendsItsAction) {
@@ -75,11 +77,14 @@ TEST(DesktopMenus, AnItemClosesTheMenuThenSendsItsAction) {
 TEST(DesktopMenus, AnAlertClosesTheMenuAndTheStatusItemRestsWhileItRuns) {
   OpenMenu open;
   ASSERT_TRUE(waitUntil([&] { return open.menu->isVisible(); }));
+  EXPECT_EQ(desktop::currentRunLoopMode(), platform::kEventTrackingRunLoopMode);
   auto alert = open.fixture.interface().makeAlert();
   alert->addButtonWithTitle("Ok");
   bool menuShownDuringAlert = true;
+  platform::ModeSet modeDuringAlert = 0;
   uitest::soon([&] {
     ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    modeDuringAlert = desktop::currentRunLoopMode();
     menuShownDuringAlert = open.menu->isVisible();
     open.item->button()->performClick(nullptr);  // a click on the icon
     menuShownDuringAlert = menuShownDuringAlert || open.menu->isVisible();
@@ -87,6 +92,9 @@ TEST(DesktopMenus, AnAlertClosesTheMenuAndTheStatusItemRestsWhileItRuns) {
   });
   EXPECT_EQ(alert->runModal(), 1000);
   EXPECT_FALSE(menuShownDuringAlert);
+  // Tracking ended with the menu; the alert ran in the modal mode, and nothing is left pushed.
+  EXPECT_EQ(modeDuringAlert, platform::kModalPanelRunLoopMode);
+  EXPECT_EQ(desktop::currentRunLoopMode(), platform::kDefaultRunLoopMode);
   open.item->button()->performClick(nullptr);
   EXPECT_TRUE(waitUntil([&] { return open.menu->isVisible(); }));
 }

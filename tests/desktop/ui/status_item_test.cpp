@@ -28,7 +28,7 @@ TEST(DesktopStatusItem, WithoutATrayASmallWindowAtTheTopRightStandsIn) {
   InterfaceFixture fixture;
   auto loaded = fixture.loadWithRecorder(R"([{"name": "m", "class": "Menu"},
     {"name": "i", "class": "MenuItem", "parent": "m", "title": "Item", "action": "R.item:"}])");
-  auto item = fixture.interface().systemStatusBar().statusItemWithLength(20);
+  auto item = fixture.interface().statusBar().statusItemWithLength(20);
   item->setMenu(std::dynamic_pointer_cast<platform::Menu>(loaded.objects.at("m")));
   item->button()->setImage(fixture.interface().imageNamed("d04"));
 

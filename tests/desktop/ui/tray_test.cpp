@@ -35,7 +35,7 @@ TEST(DesktopTray, APersonClicksTheTrayIconAndTypesIntoTheLockedMenu) {
   auto loaded = fixture.loadWithRecorder(R"([{"name": "m", "class": "Menu"},
     {"name": "f", "class": "TextField", "parent": "m", "placeholder": "Password"},
     {"name": "b", "class": "Button", "parent": "m", "title": "Unlock", "action": "R.unlock:"}])");
-  auto item = fixture.interface().systemStatusBar().statusItemWithLength(20);
+  auto item = fixture.interface().statusBar().statusItemWithLength(20);
   item->setMenu(std::dynamic_pointer_cast<platform::Menu>(loaded.objects.at("m")));
   item->button()->setImage(fixture.interface().imageNamed("d01"));
   EXPECT_TRUE(fixture.logLines.empty()) << fixture.logLines.front();

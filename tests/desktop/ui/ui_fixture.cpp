@@ -74,8 +74,9 @@ void soon(std::function<void()> act) { QTimer::singleShot(0, QApplication::insta
 
 InterfaceFixture::InterfaceFixture()
     : interface_(std::make_unique<desktop::ui::WidgetsInterface>(
-          std::filesystem::path(CALMORA_RESOURCES_DIR) / "main" / "images",
-          [this](const std::string& line) { logLines.push_back(line); })) {}
+          [this](const std::string& line) { logLines.push_back(line); })) {
+  interface_->attach(unusedApplication(), std::string(CALMORA_RESOURCES_DIR) + "/main");
+}
 
 platform::LoadedInterface InterfaceFixture::loadWithRecorder(const std::string& objectsJson) {
   recorder = std::make_shared<Recorder>();

@@ -1,11 +1,13 @@
-// Stand-in until the core lands: what the desktop application takes from the
-// interface piece. Removed when src/desktop/core provides the header.
+// Stand-in until the core lands on main (a copy of its seam): what a program's
+// interface gives the desktop application object. Removed when
+// src/desktop/core provides the header.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/interface_description.h"
 #include "platform/ui.h"
 
@@ -14,8 +16,13 @@ namespace desktop {
 class Interface {
  public:
   virtual ~Interface() = default;
+
+  // Called once by applicationMain before the interface description loads:
+  // the program it belongs to and its bundle's Resources folder (images).
+  virtual void attach(platform::Application& application, const std::string& resourcesDir) = 0;
+  // Makes the objects the interface description names.
   virtual platform::InterfaceBuilder& interfaceBuilder() = 0;
-  virtual platform::StatusBar& systemStatusBar() = 0;
+  virtual platform::StatusBar& statusBar() = 0;
   virtual std::shared_ptr<platform::Alert> makeAlert() = 0;
   virtual std::shared_ptr<platform::Menu> makeMenu() = 0;
   virtual platform::ImageRef imageNamed(const std::string& name) = 0;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "sim/scenario.h"
+#include "sim_programs.h"
 
 namespace calmora_test {
 
 // A scenario run whose trace stays available for assertions.
 class Scenario {
  public:
-  explicit Scenario(const std::string& script) : runner_(std::make_unique<sim::ScenarioRunner>()) {
+  explicit Scenario(const std::string& script) : runner_(std::make_unique<sim::ScenarioRunner>(calmora_programs::machineOptions())) {
     status_ = runner_->run(script);
   }
   // Runs more script on the same machine, after what ran before.

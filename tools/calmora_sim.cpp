@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/scenario.h"
+#include "sim_programs.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sim::MachineOptions options;
+  sim::MachineOptions options = calmora_programs::machineOptions();
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];

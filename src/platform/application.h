@@ -18,6 +18,10 @@ namespace platform {
 constexpr std::int64_t kActivationPolicyRegular = 0;
 constexpr std::int64_t kActivationPolicyAccessory = 1;
 
+// A program's Application may have no interface at all (Lumbrest's has none):
+// the interface calls then log a clear line and give inert objects (an alert
+// answers as if cancelled, images are missing), never crash.
+// Every call is made on the main thread.
 class Application {
  public:
   virtual ~Application() = default;

@@ -49,6 +49,9 @@ constexpr AudioObjectPropertyElement kAudioObjectPropertyElementWildcard = 0xFFF
 constexpr std::uint32_t kIOAudioOutputPortSubTypeInternalSpeaker = fourCharCode("ispk");
 constexpr std::uint32_t kIOAudioOutputPortSubTypeHeadphones = fourCharCode("hdpn");
 
+// Object IDs a backend hands out are never kAudioObjectUnknown (0) or
+// kAudioObjectSystemObject (1), stay the same for one device while it exists,
+// and are never given to another device later. Calls come from the main thread.
 class AudioHardware {
  public:
   virtual ~AudioHardware() = default;

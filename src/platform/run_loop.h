@@ -16,7 +16,10 @@ constexpr ModeSet kRunLoopCommonModes = 7U;
 
 // A repeating timer. It never fires into its own running handler: ticks that
 // fall due meanwhile are dropped and the next comes at the first scheduled time
-// after the handler returned.
+// after the handler returned. Ticks stay on the grid of the first one (start +
+// n * interval). A tick that comes late, or that is held back while the current
+// mode is not one of the timer's modes, fires once when it can, never once per
+// missed tick. Timers are made, added and invalidated on the main thread.
 class Timer {
  public:
   virtual ~Timer() = default;
@@ -35,7 +38,7 @@ class RunLoop {
   // menu is open or a modal alert runs.
   virtual void addTimerForCommonModes(const TimerRef& timer) = 0;
   // runUntilDate: a date so many seconds from now. Serves timers, events and
-  // notifications in the default mode until then; never sleeps.
+  // notifications in the default mode until then (a nested wait); never spins.
   virtual void runUntilDate(double secondsFromNow) = 0;
   // runUntilDate: the distant past — one turn of the loop: it serves what
   // happens next and returns.

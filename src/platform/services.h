@@ -1,4 +1,9 @@
 // The small services a program calls on besides its interface and run loop.
+//
+// Threads: every call here is made on the program's main thread, except
+// DispatchQueue::async (from any thread) and what a backend documents below.
+// Handlers a service calls back (notifications, completions) run on the main
+// thread unless said otherwise.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +17,11 @@
 namespace platform {
 
 // The program's standard user defaults. Reads of a missing key give 0 / 0.0 /
-// no string; reads of the standard defaults fall back to the global domain.
+// no string; reads of the standard defaults fall back to the global domain
+// (platform/defaults_values.h holds the conversions every backend shares).
+// The global "AppleInterfaceStyle" ("Dark" or missing) comes from the backend,
+// which posts the distributed "AppleInterfaceThemeChangedNotification" when it
+// changes.
 class UserDefaults {
  public:
   virtual ~UserDefaults() = default;
@@ -31,6 +40,8 @@ struct Notification {
 
 // Notifications that cross between programs. An observer with an object hears
 // only notifications carrying that object; without one, it hears every sender.
+// Delivery is always asynchronous, on the observer's main thread, also to
+// observers in the posting program itself.
 class DistributedNotificationCenter {
  public:
   virtual ~DistributedNotificationCenter() = default;
@@ -45,7 +56,10 @@ struct RunningApplication {
 };
 
 struct OpenConfiguration {
-  std::optional<std::map<std::string, std::string>> environment;  // none: inherit
+  // Variables added to the session's environment for the opened program; an
+  // empty map adds nothing (the program still gets the display and the session
+  // bus of the session). None: inherit the caller's environment.
+  std::optional<std::map<std::string, std::string>> environment;
   bool promptsUserIfNeeded = false;
 };
 
@@ -60,16 +74,21 @@ class Workspace {
  public:
   virtual ~Workspace() = default;
   virtual std::vector<RunningApplication> runningApplications() = 0;
+  // Whether an application with exactly this bundle identifier runs now; one
+  // without a bundle identifier never matches. The default scans
+  // runningApplications(); a backend that can answer for one identifier
+  // directly overrides it.
+  virtual bool isApplicationRunning(const std::string& bundleIdentifier);
   // Hands a link to the system's default handler for its scheme.
   virtual bool openURL(const std::string& url) = 0;
   // Returns at once; the completion handler is called later, on a thread of
-  // the platform's choosing.
+  // the platform's choosing: with the running program once it runs (also when
+  // it ran already), or with an error when it cannot be found or started.
   virtual void openApplicationAtURL(const std::string& path, const OpenConfiguration& configuration,
                                     OpenApplicationCompletion completion) = 0;
 };
 
-// Whether an application with exactly this bundle identifier is among the
-// running applications; one without a bundle identifier never matches.
+// Workspace::isApplicationRunning, kept as the free function callers use.
 bool isApplicationRunning(Workspace& workspace, const std::string& bundleIdentifier);
 
 class Bundle {
@@ -81,6 +100,8 @@ class Bundle {
   virtual std::map<std::string, std::string> infoDictionary() = 0;
 };
 
+// Bundle and process information are read on the main thread; a backend may
+// cache them.
 class ProcessInfo {
  public:
   virtual ~ProcessInfo() = default;
@@ -94,14 +115,19 @@ class Sound {
   virtual bool isPlaying() const = 0;
 };
 
-// Registration of a login item by bundle identifier. Registering starts the
-// item at once when it does not run.
+// Registration of a login item by bundle identifier; the item is looked for
+// inside the calling program's bundle (Contents/Library/LoginItems).
+// Registering starts the item at once when it does not run; unregistering
+// leaves a running item alone. Both return false on any failure.
 class LoginItems {
  public:
   virtual ~LoginItems() = default;
   virtual bool setEnabled(const std::string& bundleIdentifier, bool enabled) = 0;
 };
 
+// The main queue runs its work on the main thread in the order it was queued;
+// the global queue runs it on one background worker. async may be called from
+// any thread.
 class DispatchQueue {
  public:
   virtual ~DispatchQueue() = default;

@@ -126,6 +126,9 @@ class StatusBarButton {
   virtual void setToolTip(const std::string& text) = 0;
   virtual void setHighlighted(bool highlighted) = 0;   // of the button's cell
   virtual Point mouseLocationOutsideOfEventStream() const = 0;  // in its window's coordinates
+  // The button's geometry may be unknown to the backend (a tray that does not
+  // tell where it shows the item): frame() is then an empty rectangle, and the
+  // pointer is then never within it.
   virtual Rect frame() const = 0;
   virtual std::int64_t state() const = 0;
   // Acts as a click on the status item: opens its menu.
@@ -140,6 +143,8 @@ class StatusItem {
   virtual StatusBarButton* button() = 0;  // nullptr when the item has no button
 };
 
+// The status item cannot be reached (clicked, its menu opened) while one of the
+// program's alerts runs.
 class StatusBar {
  public:
   virtual ~StatusBar() = default;
@@ -162,6 +167,8 @@ class Alert {
   // Of the alert's window.
   virtual bool makeFirstResponder(View* view) = 0;
   // Blocks in the modal run-loop mode until a button is pressed; returns its code.
+  // Escape and the window's close button return the code of the button titled
+  // "Cancel", else that of the last button.
   virtual std::int64_t runModal() = 0;
 };
 

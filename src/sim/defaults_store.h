@@ -2,19 +2,17 @@
 // global domain. They outlive the programs (a relaunch finds them again).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <variant>
 
-#include "platform/services.h"
+#include "platform/defaults_values.h"
 
 namespace sim {
 
-using DefaultsValue = std::variant<std::int64_t, double, std::string>;
-using DefaultsDomain = std::map<std::string, DefaultsValue>;
+using DefaultsValue = platform::DefaultsValue;
+using DefaultsDomain = platform::DefaultsDomain;
 
 struct DefaultsStore {
   std::map<std::string, DefaultsDomain> domains;  // by bundle identifier
@@ -25,22 +23,19 @@ std::string defaultsValueText(const DefaultsValue& value);  // as the trace show
 
 // The standard user defaults of one program: its own domain, falling back to
 // the global domain on reads; every write is reported to `traceWrite`.
-class SimUserDefaults : public platform::UserDefaults {
+class SimUserDefaults : public platform::LayeredUserDefaults {
  public:
   SimUserDefaults(DefaultsStore& store, std::string domain, std::function<void(const std::string&)> traceWrite)
       : store_(store), domain_(std::move(domain)), traceWrite_(std::move(traceWrite)) {}
 
-  std::int64_t integerForKey(const std::string& key) override;
-  void setInteger(std::int64_t value, const std::string& key) override;
-  float floatForKey(const std::string& key) override;
-  void setFloat(float value, const std::string& key) override;
-  std::optional<std::string> stringForKey(const std::string& key) override;
   bool synchronize() override { return true; }
 
- private:
-  const DefaultsValue* lookup(const std::string& key) const;
-  void write(const std::string& key, DefaultsValue value);
+ protected:
+  std::optional<DefaultsValue> ownValue(const std::string& key) override;
+  std::optional<DefaultsValue> globalValue(const std::string& key) override;
+  void store(const std::string& key, DefaultsValue value) override;
 
+ private:
   DefaultsStore& store_;
   std::string domain_;
   std::function<void(const std::string&)> traceWrite_;

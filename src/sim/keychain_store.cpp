@@ -9,11 +9,7 @@ namespace sim {
 namespace {
 
 bool matches(const KeychainItem& item, const platform::KeychainQuery& query) {
-  if (query.secClass && *query.secClass != item.secClass) return false;
-  if (query.attrGeneric && *query.attrGeneric != item.generic) return false;
-  if (query.attrAccount && *query.attrAccount != item.account) return false;
-  if (query.attrService && *query.attrService != item.service) return false;
-  return true;
+  return platform::keychainItemMatches(item, query);
 }
 
 }  // namespace
@@ -55,18 +51,14 @@ platform::OSStatus SimKeychain::add(const platform::KeychainQuery& attributes) {
   if (!attributes.secClass) {
     status = platform::errSecParam;
   } else {
-    // A generic password is unique by class, account and service.
     const bool duplicate = std::any_of(state_.items.begin(), state_.items.end(), [&](const KeychainItem& item) {
-      return item.secClass == *attributes.secClass && item.account == attributes.attrAccount.value_or(platform::Bytes{}) &&
-             item.service == attributes.attrService.value_or(std::string{});
+      return platform::keychainAddDuplicates(item, attributes);
     });
     if (duplicate) {
       status = platform::errSecDuplicateItem;
     } else {
-      state_.items.push_back(KeychainItem{*attributes.secClass, attributes.attrGeneric.value_or(platform::Bytes{}),
-                                          attributes.attrAccount.value_or(platform::Bytes{}),
-                                          attributes.attrService.value_or(std::string{}),
-                                          attributes.valueData.value_or(platform::Bytes{})});
+      state_.items.push_back(
+          KeychainItem{platform::keychainAttributesOf(attributes), attributes.valueData.value_or(platform::Bytes{})});
     }
   }
   traceWrite("add", attributes, attributes.valueData.value_or(platform::Bytes{}), status);

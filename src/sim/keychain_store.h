@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "platform/keychain.h"
+#include "platform/keychain_rules.h"
 
 namespace sim {
 
-struct KeychainItem {
-  std::string secClass;
-  platform::Bytes generic;
-  platform::Bytes account;
-  std::string service;
+struct KeychainItem : platform::KeychainItemAttributes {
   platform::Bytes data;
 };
 

@@ -4,10 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "helper/AppDelegate.h"
-#include "shell/AppDelegate.h"
+#include "platform/info_file.h"
 #include "sim/process.h"
 #include "sim/sim_application.h"
 #include "sim/sim_ui.h"
@@ -20,19 +17,11 @@ const char* const kMainBundlePath = "/Applications/Calmora pro.app";
 const char* const kHelperBundlePath = "/Applications/Calmora pro.app/Contents/Library/LoginItems/Lumbrest.app";
 
 std::map<std::string, std::string> readInfo(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw MachineFailure("cannot read " + path);
-  std::map<std::string, std::string> info;
   try {
-    const auto document = nlohmann::json::parse(in);
-    for (const auto& [key, value] : document.items()) {
-      if (!value.is_string()) throw MachineFailure(path + ": \"" + key + "\" must be a text");
-      info[key] = value.get<std::string>();
-    }
-  } catch (const nlohmann::json::exception& error) {
-    throw MachineFailure(path + ": " + error.what());
+    return platform::readInfoFile(path);
+  } catch (const platform::InfoFileError& error) {
+    throw MachineFailure(error.what());
   }
-  return info;
 }
 
 // The sender of a `send` that no control of the interface carries.
@@ -90,8 +79,8 @@ void Machine::installBundles() {
   main.path = kMainBundlePath;
   main.resourcesDir = options_.resourcesDir + "/main";
   main.info = readInfo(main.resourcesDir + "/Info.json");
-  main.classes = calmora::controllerClasses();
-  main.entry = calmora::programMain;
+  main.classes = options_.mainProgram.classes;
+  main.entry = options_.mainProgram.entry;
   bundles_.push_back(std::move(main));
 
   ProgramBundle helper;
@@ -99,8 +88,8 @@ void Machine::installBundles() {
   helper.path = kHelperBundlePath;
   helper.resourcesDir = options_.resourcesDir + "/helper";
   helper.info = readInfo(helper.resourcesDir + "/Info.json");
-  helper.classes = lumbrest::controllerClasses();
-  helper.entry = lumbrest::programMain;
+  helper.classes = options_.helperProgram.classes;
+  helper.entry = options_.helperProgram.entry;
   bundles_.push_back(std::move(helper));
 }
 
@@ -151,6 +140,7 @@ Process& Machine::start(const ProgramBundle& bundle) {
   SimApplication* app = &ref.app();
   const ProgramBundle* image = &bundle;
   scheduler_.spawn(ref, [app, image] {
+    if (!image->entry) throw MachineFailure(image->processName + ": the machine was given no program to run");
     std::string programName = image->path;
     char* argv[] = {programName.data(), nullptr};
     image->entry(*app, 1, argv);
@@ -277,7 +267,9 @@ void Machine::setAppearance(Appearance appearance) {
 void Machine::setKeychainPassword(const platform::Bytes& bytes) {
   removeKeychainPassword();
   const platform::Bytes identifier(kPasswordIdentifier, kPasswordIdentifier + std::char_traits<char>::length(kPasswordIdentifier));
-  keychain_.items.push_back(KeychainItem{platform::kSecClassGenericPassword, identifier, identifier, kMainBundleId, bytes});
+  keychain_.items.push_back(
+      KeychainItem{platform::KeychainItemAttributes{platform::kSecClassGenericPassword, identifier, identifier, kMainBundleId},
+                   bytes});
 }
 
 void Machine::removeKeychainPassword() {

@@ -16,6 +16,7 @@
 #include "sim/audio_device.h"
 #include "sim/defaults_store.h"
 #include "sim/keychain_store.h"
+#include "sim/program_host.h"
 #include "sim/scheduler.h"
 #include "sim/trace.h"
 
@@ -24,39 +25,18 @@ namespace sim {
 class Process;
 class SimApplication;
 
-// A script asked for something the machine or a person cannot do now.
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Our own machinery failed (a bad interface description, a program that threw).
-class MachineFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// An installed application: where its bundle lies and how to run it.
-struct ProgramBundle {
-  std::string processName;  // "main" or "helper" in the trace
-  std::string path;
-  std::map<std::string, std::string> info;
-  std::string resourcesDir;
-  platform::ControllerClasses classes;
-  std::function<int(platform::Application&, int, char**)> entry;
-
-  std::string bundleIdentifier() const;
-};
-
 struct MachineOptions {
   std::string resourcesDir = CALMORA_RESOURCES_DIR;
+  // The two programs' code; a program left empty fails to launch.
+  ProgramImage mainProgram;
+  ProgramImage helperProgram;
   bool keepTrace = true;
   Trace::Sink traceSink;
 };
 
 enum class Appearance { light, dark };
 
-class Machine {
+class Machine : public ProgramHost {
  public:
   static constexpr const char* kMainBundleId = "com.quorvel.Calmora-Simple";
   static constexpr const char* kHelperBundleId = "com.quorvel.Lumbrest";
@@ -73,14 +53,14 @@ class Machine {
   Micros now() const { return scheduler_.now(); }
 
   Trace& trace() { return trace_; }
-  void traceEvent(const std::string& process, const std::string& event) { trace_.add(now(), process, event); }
-  Scheduler& scheduler() { return scheduler_; }
-  const std::string& resourcesDir() const { return options_.resourcesDir; }
+  void traceEvent(const std::string& process, const std::string& event) override { trace_.add(now(), process, event); }
+  Scheduler& scheduler() override { return scheduler_; }
+  const std::string& resourcesDir() const override { return options_.resourcesDir; }
 
   // Machine state.
-  AudioDeviceState& audioDevice() { return audio_; }
-  KeychainState& keychain() { return keychain_; }
-  DefaultsStore& defaults() { return defaults_; }
+  AudioDeviceState& audioDevice() override { return audio_; }
+  KeychainState& keychain() override { return keychain_; }
+  DefaultsStore& defaults() override { return defaults_; }
   DefaultsDomain& mainDefaults() { return defaults_.domains[kMainBundleId]; }
   void setAppearance(Appearance appearance);
   Appearance appearance() const { return appearance_; }
@@ -88,7 +68,7 @@ class Machine {
   // A bundle that is missing from its place cannot be opened through the workspace.
   void setBundleMissing(const std::string& processName, bool missing);
   const std::set<std::string>& loginItems() const { return loginItems_; }
-  bool pointerOnStatusItem() const { return pointerOnStatusItem_; }
+  bool pointerOnStatusItem() const override { return pointerOnStatusItem_; }
   void setKeychainPassword(const platform::Bytes& bytes);
   void removeKeychainPassword();
 
@@ -98,14 +78,15 @@ class Machine {
   void launch(const std::string& processName);
   void kill(const std::string& processName);
   void restart();
-  std::vector<platform::RunningApplication> runningApplications() const;
+  std::vector<platform::RunningApplication> runningApplications() const override;
 
   // What programs ask of the machine (called on the program's thread).
-  bool setLoginItemEnabled(SimApplication& caller, const std::string& bundleIdentifier, bool enabled);
-  void openApplication(SimApplication& caller, const std::string& path, platform::OpenApplicationCompletion completion);
+  bool setLoginItemEnabled(SimApplication& caller, const std::string& bundleIdentifier, bool enabled) override;
+  void openApplication(SimApplication& caller, const std::string& path,
+                       platform::OpenApplicationCompletion completion) override;
   void addObserver(SimApplication& observer, const std::string& name, const std::optional<std::string>& object,
-                   std::function<void(const platform::Notification&)> handler);
-  void postNotification(const std::string& name, const std::optional<std::string>& object);
+                   std::function<void(const platform::Notification&)> handler) override;
+  void postNotification(const std::string& name, const std::optional<std::string>& object) override;
 
   // The scripted user.
   void hover(bool on);

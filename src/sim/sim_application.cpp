@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/machine.h"
 #include "sim/process.h"
 #include "sim/sound_file.h"
 
@@ -173,7 +172,7 @@ class SimSound : public platform::Sound {
   std::shared_ptr<bool> playing_;
 };
 
-SimApplication::SimApplication(Machine& machine, Process& process, const ProgramBundle& bundle)
+SimApplication::SimApplication(ProgramHost& machine, Process& process, const ProgramBundle& bundle)
     : machine_(machine),
       process_(process),
       bundle_(bundle),

@@ -11,18 +11,17 @@
 #include "sim/audio_device.h"
 #include "sim/defaults_store.h"
 #include "sim/keychain_store.h"
+#include "sim/program_host.h"
 #include "sim/scheduler.h"
 #include "sim/sim_ui.h"
 
 namespace sim {
 
-class Machine;
 class Process;
-struct ProgramBundle;
 
 class SimApplication : public platform::Application {
  public:
-  SimApplication(Machine& machine, Process& process, const ProgramBundle& bundle);
+  SimApplication(ProgramHost& machine, Process& process, const ProgramBundle& bundle);
   ~SimApplication() override;
 
   // platform::Application
@@ -50,7 +49,7 @@ class SimApplication : public platform::Application {
   bool setActivationPolicy(std::int64_t policy) override;
 
   // What the machine and the interface objects use.
-  Machine& machine() { return machine_; }
+  ProgramHost& machine() { return machine_; }
   Process& process() { return process_; }
   const ProgramBundle& bundle() const { return bundle_; }
   void trace(const std::string& event);
@@ -77,7 +76,7 @@ class SimApplication : public platform::Application {
   class LoginItemsImpl;
   class QueueImpl;
 
-  Machine& machine_;
+  ProgramHost& machine_;
   Process& process_;
   const ProgramBundle& bundle_;
   SimUserDefaults defaults_;

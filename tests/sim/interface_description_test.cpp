@@ -64,7 +64,7 @@ TEST_P(RefusedDescription, StopsTheProgramWithAClearMessage) {
   const auto& c = GetParam();
   BrokenResources resources(c.from, c.to);
   ASSERT_TRUE(resources.applied()) << "the fixture's edit did not apply: " << c.from;
-  sim::MachineOptions options;
+  sim::MachineOptions options = calmora_programs::machineOptions();
   options.resourcesDir = resources.dir();
   sim::ScenarioRunner runner(options);
   EXPECT_EQ(runner.run("launch main\nwait 1\n"), sim::ScenarioRunner::kMachineFailure);
@@ -98,7 +98,7 @@ TEST(RefusedDescription, NamesTheLineOfTheFaultyObject) {
   const std::string text = readFile(fs::path(resources.dir()) / "main" / "MainMenu.json");
   const auto at = text.find("\"name\": \"enterB\"");
   const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-  sim::MachineOptions options;
+  sim::MachineOptions options = calmora_programs::machineOptions();
   options.resourcesDir = resources.dir();
   sim::ScenarioRunner runner(options);
   runner.run("launch main\n");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "desktop/ui/alert.h"
+#include "desktop/ui/images.h"
 #include "desktop/ui/interface_builder.h"
 #include "desktop/ui/menus.h"
 #include "desktop/ui/status_item.h"
@@ -28,6 +29,9 @@ void WidgetsInterface::attach(platform::Application& application, const std::str
   std::error_code error;
   context_->setImagesDir(std::filesystem::is_directory(resources / "images", error) ? resources / "images" : resources);
   if (!context_->hasLog()) context_->setLog([&application](const std::string& line) { application.log(line); });
+  // The program's own icon on its dialogs and windows.
+  if (auto icon = context_->imageNamed("calmora-pro"))
+    QApplication::setWindowIcon(QIcon(static_cast<DesktopImage&>(*icon).path()));
 }
 
 WidgetsInterface::~WidgetsInterface() = default;

@@ -1,6 +1,8 @@
 #include "desktop/ui/menus.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QWidgetAction>
 
@@ -8,11 +10,25 @@
 #include "desktop/ui/images.h"
 #include "desktop/ui/ui_context.h"
 #include "desktop/ui/views.h"
+#include "platform/controller.h"
 
 namespace desktop::ui {
 namespace {
 
 QString toQ(const std::string& text) { return QString::fromStdString(text); }
+
+// Tells a menu's delegate that the menu closed, however it closed, from the top
+// of the event loop (after the closing call has returned).
+template <class M>
+void tellDelegateClosed(M& menu) {
+  if constexpr (requires { menu.delegate(); }) {
+    auto* delegate = menu.delegate();  // dependent, so older layers without menu delegates still build
+    if (delegate == nullptr) return;
+    platform::Object* sender = &menu;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [delegate, sender] { delegate->menuDidClose(sender); }, Qt::QueuedConnection);
+  }
+}
 
 }  // namespace
 
@@ -81,7 +97,7 @@ DesktopMenu::DesktopMenu(std::string name, UiContext& context)
 }
 
 DesktopMenu::~DesktopMenu() {
-  if (tracking_) menuHidden();
+  endTracking();
   items_.clear();
   delete menu_.data();
 }
@@ -151,6 +167,11 @@ void DesktopMenu::menuShown() {
 }
 
 void DesktopMenu::menuHidden() {
+  tellDelegateClosed(static_cast<platform::Menu&>(*this));
+  endTracking();
+}
+
+void DesktopMenu::endTracking() {
   if (!tracking_) return;
   tracking_ = false;
   if (context_.openMenu() == this) context_.setOpenMenu(nullptr);

@@ -87,6 +87,7 @@ class DesktopMenu : public platform::Menu {
  private:
   void menuShown();
   void menuHidden();
+  void endTracking();
   bool pressDefaultButton();
 
   UiContext& context_;

@@ -20,7 +20,7 @@ fi
 main_program="$build/bundle/Calmora pro.app/Contents/MacOS/calmora-pro"
 [ -x "$main_program" ] || { echo "desktop-idle: build calmora-pro first ($main_program)" >&2; exit 2; }
 seconds="${BENCH_SECONDS:-60}"
-export E2E_OUT="$CALMORA_SESSION_ROOT/bench"
+export E2E_OUT="$XDG_RUNTIME_DIR/bench"
 mkdir -p "$E2E_OUT"
 # shellcheck source=../tests/desktop/e2e/person.sh
 source "$repo/tests/desktop/e2e/person.sh"

@@ -92,6 +92,8 @@ void DesktopMenuCheckBox::setImage(const platform::ImageRef& image) {
 DesktopMenu::DesktopMenu(std::string name, UiContext& context)
     : platform::Menu(std::move(name)), context_(context), menu_(new QMenu()) {
   menu_->setObjectName(toQ(this->name()));
+  // Never shown as a title; window lists and accessibility tools name the popup by it.
+  menu_->setWindowTitle(QStringLiteral("Calmora pro menu"));
   QObject::connect(menu_, &QMenu::aboutToShow, [this] { menuShown(); });
   QObject::connect(menu_, &QMenu::aboutToHide, [this] { menuHidden(); });
 }

@@ -22,13 +22,20 @@ figures="$E2E_OUT/figures.txt"
 figure() { echo "$1" | tee -a "$figures"; }
 # A bounded look at something that must hold the whole time (not a wait for an event).
 holds_for() {
-  local seconds="$1" what="$2"
+  local milliseconds="$1" what="$2"
   shift 2
-  local until_ms=$(($(now_ms) + seconds * 1000))
+  local until_ms=$(($(now_ms) + milliseconds))
   while [ "$(now_ms)" -lt "$until_ms" ]; do
-    "$@" >/dev/null 2>&1 || fail "did not hold for ${seconds}s: $what"
+    "$@" >/dev/null 2>&1 || fail "did not hold for ${milliseconds} ms: $what"
     sleep 0.05
   done
+}
+# The process holding a bus name, which must be there.
+pid_of() {
+  local pid
+  pid="$(owner_pid "$1")"
+  [ -n "$pid" ] || fail "$1 is not running"
+  echo "$pid"
 }
 
 cleanup() {
@@ -93,15 +100,15 @@ figure "speaker unmuted by hand, muted again after: $latency ms"
 
 say "headphones plugged (the default sink switched to the phones) and unplugged"
 pactl set-default-sink phones
-holds_for 1.5 "the speaker stays muted with the phones default" sink_muted speaker
+holds_for 1500 "the speaker stays muted with the phones default" sink_muted speaker
 phones_peak="$(peak_on phones)"
 awk -v p="$phones_peak" 'BEGIN { exit !(p > 0.05) }' || fail "the phones were silent after the switch: $phones_peak"
 pactl set-default-sink speaker
-holds_for 1.5 "the speaker stays muted after the switch back" sink_muted speaker
+holds_for 1500 "the speaker stays muted after the switch back" sink_muted speaker
 figure "default sink to phones and back: speaker stayed muted, phones peak $phones_peak"
 
 say "kill -9 of the main program"
-old_main="$(owner_pid "$MAIN_NAME")"
+old_main="$(pid_of "$MAIN_NAME")"
 t0=$(now_ms)
 kill -9 "$old_main"
 pactl set-sink-mute speaker 0
@@ -110,15 +117,17 @@ wait_for 8 "the main program back and muting" back_and_muting
 figure "main program killed: back and muting after $(($(now_ms) - t0)) ms (relaunched by Lumbrest)"
 
 say "kill -9 of Lumbrest"
-old_helper="$(owner_pid "$HELPER_NAME")"
+old_helper="$(pid_of "$HELPER_NAME")"
 t0=$(now_ms)
 kill -9 "$old_helper"
 helper_back() { running "$HELPER_NAME" && [ "$(owner_pid "$HELPER_NAME")" != "$old_helper" ]; }
 wait_for 4 "Lumbrest back" helper_back
-figure "Lumbrest killed: back after $(($(now_ms) - t0)) ms (registered again by the main program's watch)"
+figure "Lumbrest killed (process $old_helper): back as process $(owner_pid "$HELPER_NAME") after $(($(now_ms) - t0)) ms (registered again by the main program's watch)"
 
 say "logging out and in"
-for name in "$HELPER_NAME" "$MAIN_NAME"; do kill -TERM "$(owner_pid "$name")"; done
+logout_pids="$(pid_of "$HELPER_NAME") $(pid_of "$MAIN_NAME")"
+# shellcheck disable=SC2086
+kill -TERM $logout_pids
 both_gone() { not_running "$MAIN_NAME" && not_running "$HELPER_NAME"; }
 wait_for 5 "both programs gone at logout" both_gone
 pactl set-sink-mute speaker 0
@@ -140,7 +149,7 @@ wait_for 3 "the locked menu to open on hover" menu_open
 shot locked-menu
 type_text "not the password"
 key Return
-holds_for 1 "still locked after a wrong password" sink_muted speaker
+holds_for 1000 "still locked after a wrong password" sink_muted speaker
 running "$HELPER_NAME" || fail "Lumbrest stopped after a wrong password"
 
 say "the right password"
@@ -152,13 +161,18 @@ volumes="$(sink_volumes speaker)"
 figure "unlocked: speaker volumes back to $volumes(were 30% 60%)"
 [ "$volumes" = "30% 60% " ] || fail "volumes not restored: $volumes"
 wait_for 4 "Lumbrest gone after the unlock" not_running "$HELPER_NAME"
-holds_for 1 "the speaker stays unmuted" sink_unmuted speaker
+holds_for 1000 "the speaker stays unmuted" sink_unmuted speaker
 
 say "the full menu and a guarded quit"
 wait_for 3 "the full menu open on hover" menu_open
 shot full-menu
-key Up Return
+# "Quit Calmora pro…" is the menu's last item: the person clicks it.
+menu="$(xdotool search --onlyvisible --name '^Calmora pro menu$' | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT - 10)) click 1
 wait_for 5 "the password panel" window_shown "Quit Calmora pro"
+panel="$(xdotool search --onlyvisible --name '^Quit Calmora pro$' | head -1)"
+xdotool windowfocus --sync "$panel"
 shot quit-panel
 type_text "$password"
 key Return

@@ -40,13 +40,16 @@ sink_unmuted() { ! sink_muted "$1"; }
 sink_volumes() { pactl get-sink-volume "$1" | grep -o '[0-9]*%' | head -2 | tr '\n' ' '; }
 
 # The loudest sample heard on a sink's monitor while a tone plays on it (0..1).
+# The recording is connected before the tone starts and stopped after it drained.
+recording() { pactl list short source-outputs | grep -q .; }
 peak_on() {
   local sink="$1" raw="$E2E_OUT/$1.raw"
   [ -f "$E2E_OUT/tone.wav" ] || sox -q -n -r 44100 -c 2 "$E2E_OUT/tone.wav" synth 1.2 sine 440 vol 0.5
-  timeout 2.5 parec --device="$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 >"$raw" &
+  parec --latency-msec=20 --device="$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 >"$raw" &
   local recorder=$!
-  sleep 0.3
+  wait_for 5 "the recording of $sink.monitor" recording
   paplay --device="$sink" "$E2E_OUT/tone.wav"
+  kill -INT "$recorder"
   wait "$recorder" || true
   sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
 }
@@ -83,7 +86,6 @@ tray_icon_centre() {
   return 1
 }
 
-# The menu is open when a popup of ours is mapped.
-menu_open() { xdotool search --onlyvisible --class calmora-pro 2>/dev/null | while read -r id; do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && echo yes; done | grep -q yes; }
+# One of the program's menus is open (its popup carries this window title).
+menu_open() { window_shown "Calmora pro menu"; }
 menu_closed() { ! menu_open; }

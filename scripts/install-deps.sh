@@ -11,6 +11,15 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev
   libgmock-dev
+  # The Linux desktop backend's core: Qt 6 Core and D-Bus (no Widgets for it).
+  qt6-base-dev
+  # Its tests' private session: the bus, links, autostart entries, Lumbrest's
+  # dynamic section.
+  dbus-daemon
+  dbus-bin
+  xdg-utils
+  desktop-file-utils
+  binutils
 )
 
 missing=()

@@ -58,15 +58,16 @@ say "first start"
 start_ms=$(now_ms)
 QT_QPA_PLATFORM=xcb "$main_program" >>"$E2E_OUT/calmora-pro.log" 2>&1 &
 wait_for 20 "the statement about automatic start" window_shown "Open at Login"
-shot statement
-key space Return
+key space
+shot statement "Open at Login"
+key Return
 wait_for 5 "the statement to close" window_gone "Open at Login"
 
 wait_for 10 "the password-setting dialog" window_shown "Password Setting"
 type_text "$password"
 key Tab
 type_text "$password"
-shot password-setting
+shot password-setting "Password Setting"
 key Return
 wait_for 5 "the password-setting dialog to close" window_gone "Password Setting"
 
@@ -77,7 +78,7 @@ wait_for 10 "Lumbrest running" running "$HELPER_NAME"
 sink_unmuted phones || fail "the phones sink was muted"
 
 if window_shown "Calmora pro Tips"; then
-  shot tips-window
+  shot tips-window "Calmora pro Tips"
   xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Calmora pro Tips$' | head -1)"
   key Escape
   wait_for 5 "the tips window to close" window_gone "Calmora pro Tips"
@@ -146,8 +147,8 @@ wait_for 10 "the tray icon" tray_icon_centre
 read -r icon_x icon_y <<<"$(tray_icon_centre)"
 xdotool mousemove "$icon_x" "$icon_y"
 wait_for 3 "the locked menu to open on hover" menu_open
-shot locked-menu
 type_text "not the password"
+shot locked-menu menu
 key Return
 holds_for 1000 "still locked after a wrong password" sink_muted speaker
 running "$HELPER_NAME" || fail "Lumbrest stopped after a wrong password"
@@ -163,17 +164,30 @@ figure "unlocked: speaker volumes back to $volumes(were 30% 60%)"
 wait_for 4 "Lumbrest gone after the unlock" not_running "$HELPER_NAME"
 holds_for 1000 "the speaker stays unmuted" sink_unmuted speaker
 
-say "the full menu and a guarded quit"
+say "the full menu: two alerts a person opens and cancels, then a guarded quit"
 wait_for 3 "the full menu open on hover" menu_open
-shot full-menu
-# "Quit Calmora pro…" is the menu's last item: the person clicks it.
-menu="$(xdotool search --onlyvisible --name '^Calmora pro menu$' | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT - 10)) click 1
+shot full-menu menu
+# The full menu's eleven rows: lock, mute once, reset password, disable auto launching,
+# reset alerts, support, tips, quit with the alert, simplified menu, a note, quit.
+click_menu_item 8 11
+wait_for 5 "the quit alert" window_shown "Password Please"
+type_text "$password"
+shot quit-alert "Password Please"
+key Escape
+wait_for 5 "the quit alert to close" window_gone "Password Please"
+running "$MAIN_NAME" || fail "Cancel in the quit alert quit the program"
+hover_icon
+click_menu_item 3 11
+wait_for 5 "the reset question" window_shown "Password Resetting?"
+shot reset-question "Password Resetting?"
+key Escape
+wait_for 5 "the reset question to close" window_gone "Password Resetting?"
+hover_icon
+click_menu_item 11 11
 wait_for 5 "the password panel" window_shown "Quit Calmora pro"
 panel="$(xdotool search --onlyvisible --name '^Quit Calmora pro$' | head -1)"
 xdotool windowfocus --sync "$panel"
-shot quit-panel
+shot quit-panel "Quit Calmora pro"
 type_text "$password"
 key Return
 wait_for 5 "the main program gone after the guarded quit" not_running "$MAIN_NAME"

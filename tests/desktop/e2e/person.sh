@@ -66,9 +66,22 @@ dialog_gone() { ! dialog_shown; }
 key() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 
+# shot NAME [WINDOW_TITLE]: the screen, or one window of the program; with
+# "menu", the tray and the open menu below it.
 shot() {
+  local file="$E2E_OUT/screenshots/$1.png" id
   mkdir -p "$E2E_OUT/screenshots"
-  import -window root "$E2E_OUT/screenshots/$1.png" 2>/dev/null
+  case "${2:-}" in
+    "") import -window root "$file" 2>/dev/null ;;
+    menu)
+      id="$(xdotool search --onlyvisible --name '^Calmora pro menu$' | head -1)"
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      local left=$((X < 1040 ? X - 8 : 1032))
+      import -window root -crop "$((1280 - left))x$((Y + HEIGHT + 8))+${left}+0" +repage "$file" 2>/dev/null ;;
+    *)
+      id="$(xdotool search --onlyvisible --name "^$2\$" | head -1)"
+      import -window "$id" "$file" 2>/dev/null ;;
+  esac
 }
 
 # The tray icon of the program: its small window inside trayer's panel (top right).
@@ -89,3 +102,19 @@ tray_icon_centre() {
 # One of the program's menus is open (its popup carries this window title).
 menu_open() { window_shown "Calmora pro menu"; }
 menu_closed() { ! menu_open; }
+
+# click_menu_item N COUNT: a person clicks the Nth of COUNT rows of the open menu.
+click_menu_item() {
+  local id
+  id="$(xdotool search --onlyvisible --name '^Calmora pro menu$' | head -1)"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT * (2 * $1 - 1) / (2 * $2))) click 1
+}
+
+# Rests the pointer on the tray icon until the program's hover opens its menu.
+hover_icon() {
+  local x y
+  read -r x y <<<"$(tray_icon_centre)"
+  xdotool mousemove "$x" "$y"
+  wait_for 3 "the menu to open on hover" menu_open
+}

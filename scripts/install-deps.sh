@@ -20,6 +20,18 @@ packages=(
   xdg-utils
   desktop-file-utils
   binutils
+  # The interface on Qt Widgets and its tests and end-to-end run: a virtual
+  # display with a tray, a person's clicks and keys, window lookups,
+  # screenshots, autostart entries started as at login, fonts to draw text;
+  # dpkg-dev computes the Debian package's library dependencies.
+  xvfb
+  trayer
+  xdotool
+  x11-utils
+  imagemagick
+  dex
+  fonts-dejavu-core
+  dpkg-dev
 )
 
 missing=()

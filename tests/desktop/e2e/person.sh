@@ -54,8 +54,9 @@ peak_on() {
   sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
 }
 
-# Windows of the program shown now, by exact title.
-window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Windows of the program shown now, by exact title (xdotool takes a pattern).
+title_pattern() { printf '^%s$' "$(printf %s "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')"; }
+window_shown() { xdotool search --onlyvisible --name "$(title_pattern "$1")" >/dev/null 2>&1; }
 window_gone() { ! window_shown "$1"; }
 
 # A modal dialog whose message a person reads: its message label carries the text,
@@ -79,7 +80,7 @@ shot() {
       local left=$((X < 1040 ? X - 8 : 1032))
       import -window root -crop "$((1280 - left))x$((Y + HEIGHT + 8))+${left}+0" +repage "$file" 2>/dev/null ;;
     *)
-      id="$(xdotool search --onlyvisible --name "^$2\$" | head -1)"
+      id="$(xdotool search --onlyvisible --name "$(title_pattern "$2")" | head -1)"
       import -window "$id" "$file" 2>/dev/null ;;
   esac
 }

@@ -39,8 +39,10 @@ trap 'stop_started; for n in "$MAIN_NAME" "$HELPER_NAME"; do p="$(owner_pid "$n"
 say "first start: the statement and a password, as a person answers them"
 QT_QPA_PLATFORM=xcb "$main_program" >>"$E2E_OUT/calmora-pro.log" 2>&1 &
 wait_for 20 "the statement" window_shown "Open at Login"
+focus_window "Open at Login"
 key space Return
 wait_for 10 "the password dialog" window_shown "Password Setting"
+focus_window "Password Setting"
 type_text "bench password"; key Tab; type_text "bench password"; key Return
 wait_for 10 "the speaker muted" sink_muted speaker
 wait_for 10 "Lumbrest" running "$HELPER_NAME"

@@ -58,12 +58,14 @@ say "first start"
 start_ms=$(now_ms)
 QT_QPA_PLATFORM=xcb "$main_program" >>"$E2E_OUT/calmora-pro.log" 2>&1 &
 wait_for 20 "the statement about automatic start" window_shown "Open at Login"
+focus_window "Open at Login"
 key space
 shot statement "Open at Login"
 key Return
 wait_for 5 "the statement to close" window_gone "Open at Login"
 
 wait_for 10 "the password-setting dialog" window_shown "Password Setting"
+focus_window "Password Setting"
 type_text "$password"
 key Tab
 type_text "$password"
@@ -79,7 +81,7 @@ sink_unmuted phones || fail "the phones sink was muted"
 
 if window_shown "Calmora pro Tips"; then
   shot tips-window "Calmora pro Tips"
-  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Calmora pro Tips$' | head -1)"
+  focus_window "Calmora pro Tips"
   key Escape
   wait_for 5 "the tips window to close" window_gone "Calmora pro Tips"
 fi
@@ -138,7 +140,7 @@ both_back() { running "$MAIN_NAME" && running "$HELPER_NAME" && sink_muted speak
 wait_for 10 "both programs back and muting after login" both_back
 figure "login (autostart entries started): both back and muting after $(($(now_ms) - t0)) ms"
 if window_shown "Calmora pro Tips"; then
-  xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Calmora pro Tips$' | head -1)"
+  focus_window "Calmora pro Tips"
   key Escape
 fi
 
@@ -171,6 +173,7 @@ shot full-menu menu
 # reset alerts, support, tips, quit with the alert, simplified menu, a note, quit.
 click_menu_item 8 11
 wait_for 5 "the quit alert" window_shown "Password Please"
+focus_window "Password Please"
 type_text "$password"
 shot quit-alert "Password Please"
 key Escape
@@ -180,13 +183,13 @@ hover_icon
 click_menu_item 3 11
 wait_for 5 "the reset question" window_shown "Password Resetting?"
 shot reset-question "Password Resetting?"
+focus_window "Password Resetting?"
 key Escape
 wait_for 5 "the reset question to close" window_gone "Password Resetting?"
 hover_icon
 click_menu_item 11 11
 wait_for 5 "the password panel" window_shown "Quit Calmora pro"
-panel="$(xdotool search --onlyvisible --name '^Quit Calmora pro$' | head -1)"
-xdotool windowfocus --sync "$panel"
+focus_window "Quit Calmora pro"
 shot quit-panel "Quit Calmora pro"
 type_text "$password"
 key Return

@@ -64,6 +64,14 @@ window_gone() { ! window_shown "$1"; }
 dialog_shown() { window_shown "Calmora pro"; }
 dialog_gone() { ! dialog_shown; }
 
+# A person looks at a window before typing into it: it has the keyboard.
+focus_window() {
+  local id
+  id="$(xdotool search --onlyvisible --name "$(title_pattern "$1")" | head -1)"
+  [ -n "$id" ] || fail "no window \"$1\" to type into"
+  xdotool windowfocus --sync "$id"
+}
+
 key() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 

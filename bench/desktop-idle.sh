@@ -91,9 +91,13 @@ echo "Idle over ${seconds} s (CPU in % of one core, resident memory in MB):"
 awk -v a="$main_cpu" -v b="$tray_cpu" -v m="$main_mb" -v f="$tray_mb" 'BEGIN {
   printf "  Calmora pro  %.3f %%  %.1f MB   floor (bare Qt tray, same timers) %.3f %%  %.1f MB\n", a, m, b, f
   printf "               CPU ratio %.2f (target <= 1.25), memory +%.1f MB (target <= +15)\n", (b > 0 ? a / b : 0), m - f }'
-awk -v a="$helper_cpu" -v b="$core_cpu" -v m="$helper_mb" -v f="$core_mb" 'BEGIN {
+awk -v a="$helper_cpu" -v b="$core_cpu" -v m="$helper_mb" -v f="$core_mb" -v s="$seconds" -v hz="$(getconf CLK_TCK)" 'BEGIN {
   printf "  Lumbrest     %.3f %%  %.1f MB   floor (bare Qt Core, 2 s timer, bus name) %.3f %%  %.1f MB\n", a, m, b, f
-  printf "               CPU ratio %.2f (target <= 1.25), memory +%.1f MB (target <= +15)\n", (b > 0 ? a / b : 0), m - f }'
+  # One clock tick over the run is the finest CPU figure /proc gives.
+  tick = 100 / hz / s
+  if (b > 0) printf "               CPU ratio %.2f (target <= 1.25)", a / b
+  else printf "               CPU: the floor used less than one clock tick (%.3f %%); Lumbrest %d ticks", tick, a / tick + 0.5
+  printf ", memory +%.1f MB (target <= +15)\n", m - f }'
 
 say "start to first mute (password stored, automatic start agreed)"
 times=()

@@ -17,6 +17,7 @@ constexpr int kFallbackMargin = 4;
 // How often a tray-less desktop is asked again whether a tray came (a panel
 // started after the program at login).
 constexpr int kTrayWatchMilliseconds = 2000;
+constexpr qint64 kGeometryKeptMilliseconds = 1000;
 
 }  // namespace
 
@@ -80,6 +81,7 @@ DesktopStatusItem::DesktopStatusItem(UiContext& context, double) : context_(cont
       if (!tray_) return;
       trayWatch_.stop();
       fallback_.reset();
+      geometryAge_.invalidate();
       context_.log("a system tray appeared: the status item moved into it");
     });
     trayWatch_.start();
@@ -110,9 +112,19 @@ void DesktopStatusItem::setMenu(const std::shared_ptr<platform::Menu>& menu) {
 }
 
 QRect DesktopStatusItem::iconGeometry() const {
-  if (tray_) return tray_->geometry();
-  if (fallback_) return QRect(fallback_->mapToGlobal(QPoint(0, 0)), fallback_->size());
-  return QRect();
+  // Asking a tray where the icon is costs a round trip to the display server,
+  // and the hover asks ten times a second: a docked icon rarely moves, so the
+  // answer is kept for a moment.
+  if (geometryAge_.isValid() && geometryAge_.elapsed() < kGeometryKeptMilliseconds) return geometry_;
+  if (tray_) {
+    geometry_ = tray_->geometry();
+  } else if (fallback_) {
+    geometry_ = QRect(fallback_->mapToGlobal(QPoint(0, 0)), fallback_->size());
+  } else {
+    geometry_ = QRect();
+  }
+  geometryAge_.start();
+  return geometry_;
 }
 
 void DesktopStatusItem::showIcon(const QIcon& icon) {

@@ -4,6 +4,7 @@
 // position and the icon's frame serve the hover where the geometry is known.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
@@ -79,6 +80,8 @@ class DesktopStatusItem : public platform::StatusItem {
   std::unique_ptr<QSystemTrayIcon> tray_;
   std::unique_ptr<FallbackIconWindow> fallback_;
   QTimer trayWatch_;
+  mutable QRect geometry_;
+  mutable QElapsedTimer geometryAge_;
 };
 
 class DesktopStatusBar : public platform::StatusBar {

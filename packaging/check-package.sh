@@ -15,7 +15,8 @@ deb="$(ls "$out"/calmora-pro_*.deb)"
 echo "package: $deb"
 
 fail() { echo "check-package: $*" >&2; exit 1; }
-dpkg-deb -c "$deb" | awk '{print $6}' >"$out/files"
+# tar's listing: mode, owner, size, date, time, then the path (which may hold spaces).
+dpkg-deb -c "$deb" | sed -E 's/^([^ ]+ +){5}//' >"$out/files"
 outside="$(grep -v '^\./usr/' "$out/files" | grep -v '^\./$' || true)"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for path in \

@@ -30,7 +30,7 @@ wait_for() {
 # The process owning a bus name on this session's bus, or nothing.
 owner_pid() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '{print $2}'
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '{print $2}' || true
 }
 running() { [ -n "$(owner_pid "$1")" ]; }
 not_running() { ! running "$1"; }

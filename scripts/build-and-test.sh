@@ -2,8 +2,8 @@
 # Installs what is missing, builds with warnings as errors and runs every test.
 # Usage: scripts/build-and-test.sh [PRESET]
 #   no preset: both backends (preset desktop: the simulated machine and the
-#   Linux desktop backend, every suite); or default, sanitize, tsan, desktop,
-#   desktop-sanitize.
+#   Linux desktop backend, every suite); or default, release, sanitize, tsan,
+#   desktop, desktop-sanitize.
 # Presets with the desktop backend run their tests inside a private desktop
 # session (scripts/desktop-session.sh) that starts every service they need.
 set -euo pipefail

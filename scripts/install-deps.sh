@@ -15,11 +15,27 @@ packages=(
   qt6-base-dev
   # Its tests' private session: the bus, links, autostart entries, Lumbrest's
   # dynamic section.
+  dbus
   dbus-daemon
   dbus-bin
   xdg-utils
   desktop-file-utils
   binutils
+  # The desktop's speaker, keychain and sounds (libpulse, libsecret,
+  # libsndfile), and the services their tests start in the private session:
+  # PulseAudio or PipeWire with its pulse server, gnome-keyring; pactl, paplay,
+  # parec, secret-tool, sox for the tests' tones.
+  libpulse-dev
+  pulseaudio
+  pulseaudio-utils
+  pipewire
+  pipewire-pulse
+  wireplumber
+  libsecret-1-dev
+  libsecret-tools
+  gnome-keyring
+  libsndfile1-dev
+  sox
   # The interface on Qt Widgets and its tests and end-to-end run: a virtual
   # display with a tray, a person's clicks and keys, window lookups,
   # screenshots, autostart entries started as at login, fonts to draw text;

@@ -46,9 +46,13 @@ void AppDelegate::forceLogin(platform::Sender) {
 
   stopTimer(myTimer);
   // The watch guards a locked program only. An unlock that came during the
-  // waits above has already told the helper to go; a watch started now would
-  // run on, unlocked, until the next quit.
-  if (statusItem->menu() != sMenu) return;
+  // waits above told the helper to go, but the registration above started it
+  // again: tell it once more, and start no watch, which would run on,
+  // unlocked, until the next quit.
+  if (statusItem->menu() != sMenu) {
+    postStopCommand(app_);
+    return;
+  }
   myTimer = app_.currentRunLoop().scheduledRepeatingTimer(
       kWatchInterval, [this](platform::Timer& timer) { startTheTimer(timer); });
 }

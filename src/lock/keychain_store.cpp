@@ -30,16 +30,28 @@ platform::KeychainQuery AppDelegate::queryDictionary(const std::string& identifi
   return query;
 }
 
-std::optional<std::string> AppDelegate::searchKeychainCopyMatching(const std::string& identifier) {
+StoredPassword AppDelegate::searchKeychainCopyMatching(const std::string& identifier) {
   platform::KeychainQuery query = queryDictionary(identifier);
   query.matchLimitOne = true;
   query.returnData = true;
   std::optional<platform::Bytes> data;
-  const platform::OSStatus status = app_.keychain().copyMatching(query, &data);
-  // Not found, access refused, keychain locked: all read as "no password".
-  if (status != platform::errSecSuccess) return std::string();
-  // Bytes that are not UTF-8 give null, which the callers tell from "".
-  return platform::stringWithUTF8Bytes(data.value_or(platform::Bytes{}));
+  StoredPassword stored;
+  stored.status = app_.keychain().copyMatching(query, &data);
+  if (stored.status == platform::errSecItemNotFound) {
+    stored.found = StoredPassword::Found::noItem;
+    return stored;
+  }
+  if (stored.status != platform::errSecSuccess) {
+    // Locked, access refused, anything else: not "no password". The lock
+    // stays shut, and the log tells the administrator why.
+    app_.log(platform::stringWithFormat("keychain read failed: status %d", stored.status));
+    stored.found = StoredPassword::Found::unreadable;
+    return stored;
+  }
+  const auto text = platform::stringWithUTF8Bytes(data.value_or(platform::Bytes{}));
+  stored.found = text ? StoredPassword::Found::text : StoredPassword::Found::undecodable;
+  stored.text = text.value_or(std::string());
+  return stored;
 }
 
 void AppDelegate::createKeychainValue(const std::string& password, const std::string& identifier) {

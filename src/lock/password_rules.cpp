@@ -4,15 +4,20 @@
 
 namespace calmora {
 
-bool holdsPassword(const std::optional<std::string>& stored) { return stored.has_value() && !stored->empty(); }
+bool holdsPassword(const StoredPassword& stored) {
+  return stored.found == StoredPassword::Found::text && !stored.text.empty();
+}
 
-bool matchesPassword(const std::string& typed, const std::optional<std::string>& stored) {
-  return stored.has_value() && typed == *stored;
+bool matchesPassword(const std::string& typed, const StoredPassword& stored) {
+  const bool comparable = stored.found == StoredPassword::Found::text || stored.found == StoredPassword::Found::noItem;
+  return comparable && typed == stored.text;
 }
 
 void storePassword(AppDelegate& delegate, const std::string& password) {
-  const std::optional<std::string> stored = delegate.searchKeychainCopyMatching(kPasswordIdentifier);
-  if (stored.has_value() && stored->empty()) {
+  const StoredPassword stored = delegate.searchKeychainCopyMatching(kPasswordIdentifier);
+  // An unreadable keychain goes to update too: the item most likely exists
+  // behind it, and a failed update is logged rather than meeting a duplicate.
+  if (stored.found == StoredPassword::Found::noItem) {
     delegate.createKeychainValue(password, kPasswordIdentifier);
   } else {
     delegate.updateKeychainValue(password, kPasswordIdentifier);

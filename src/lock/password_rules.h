@@ -2,8 +2,9 @@
 // password. Shared by the lock sequence, the password dialog and the quit guard.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "lock/stored_password.h"
 
 namespace calmora {
 
@@ -14,16 +15,19 @@ inline const std::string kPasswordIdentifier = "com.quorvel.Calmora-pro";
 // What a reset leaves in the item until a new password is set.
 inline const std::string kResetPlaceholder = "plimsorb";
 
-// A search result with text in it. Empty, unreadable and undecodable (null)
-// results all mean that a new password has to be asked for.
-bool holdsPassword(const std::optional<std::string>& stored);
+// A search result with text in it. No item, empty data and undecodable bytes
+// all mean that a new password has to be asked for; an unreadable keychain
+// does not hold one either, but asking then would replace a password that
+// merely cannot be read, so callers handle that case first.
+bool holdsPassword(const StoredPassword& stored);
 
-// Exact, case-sensitive equality. Undecodable bytes (null) equal no text.
-bool matchesPassword(const std::string& typed, const std::optional<std::string>& stored);
+// Exact, case-sensitive equality with the stored text ("" when no item
+// exists). Undecodable bytes and an unreadable keychain equal no text.
+bool matchesPassword(const std::string& typed, const StoredPassword& stored);
 
 // Searches, then creates the item when there is none or updates it when it
-// exists. Undecodable bytes (null) mean the item does exist, so it is updated:
-// a create would meet that item and change nothing.
+// exists (also with empty data or undecodable bytes: a create would meet that
+// item and change nothing).
 void storePassword(AppDelegate& delegate, const std::string& password);
 
 }  // namespace calmora

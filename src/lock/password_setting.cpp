@@ -34,7 +34,11 @@ void AppDelegate::newPassword() {
     if (dialog.runModal() != platform::kAlertFirstButtonReturn) {
       // Cancel quits, but through the unlock path, so that the speaker and
       // the helper are released if the (normally empty) field unlocks.
+      const std::uint64_t locks = locksSoFar;
       unlockApp(this);
+      // A lock chosen while that unlock waited has locked anew (asking for a
+      // password itself if none was stored): it wins over the quit.
+      if (locksSoFar != locks) break;
       app_.terminate(nullptr);
     }
     dialog.makeFirstResponder(newP1.get());
@@ -55,6 +59,12 @@ void AppDelegate::newPassword() {
 
 void AppDelegate::resetPassword(platform::Sender) {
   if (runAlert(app_, kResetMessage, kResetText, {"Continue", "Cancel"}) == platform::kAlertSecondButtonReturn) return;
+  // A password that cannot be read cannot be reset either: the new one
+  // could not be checked against anything, and the old one may come back.
+  if (searchKeychainCopyMatching(kPasswordIdentifier).found == StoredPassword::Found::unreadable) {
+    showKeychainUnreadable();
+    return;
+  }
   // Overwritten rather than deleted: the item stays, so Cancel in the dialog
   // that follows leaves a known placeholder, not an unlocked machine.
   storePassword(*this, kResetPlaceholder);

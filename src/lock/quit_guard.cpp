@@ -27,18 +27,27 @@ void AppDelegate::fakeQuit(platform::Sender) {
 }
 
 void AppDelegate::p6Ok(platform::Sender) {
-  if (!matchesPassword(p6->stringValue(), searchKeychainCopyMatching(kPasswordIdentifier))) {
+  const StoredPassword stored = searchKeychainCopyMatching(kPasswordIdentifier);
+  if (!matchesPassword(p6->stringValue(), stored)) {
     p6->setStringValue("");
     p6Panel->orderOut(this);
+    if (stored.found == StoredPassword::Found::unreadable) showKeychainUnreadable();
     return;
   }
+  const std::uint64_t locks = locksSoFar;
   transferCommand(this);
   unMuteIt(this);
   // The sound is the only sign that the quit worked, so it plays to its end.
   // Each turn serves whatever happens next (the sound's end among it); the
-  // loop never spins on its own.
-  const std::shared_ptr<platform::Sound> sound = playSound(app_, "Subshort.mp3");
-  while (sound && sound->isPlaying()) app_.currentRunLoop().runOnce();
+  // loop never spins on its own. A lock chosen in any of these waits wins:
+  // the program stays, locked and muting, and the panel ends.
+  std::shared_ptr<platform::Sound> sound;
+  if (locksSoFar == locks) sound = playSound(app_, "Subshort.mp3");
+  while (locksSoFar == locks && sound && sound->isPlaying()) app_.currentRunLoop().runOnce();
+  if (locksSoFar != locks) {
+    p6Cancel(this);
+    return;
+  }
   app_.terminate(nullptr);
 }
 
@@ -47,7 +56,13 @@ void AppDelegate::p6Cancel(platform::Sender) {
   p6Panel->orderOut(this);
 }
 
+void AppDelegate::windowWillClose(platform::Sender window) {
+  // The panel closed by its close box: its field is emptied as by Cancel.
+  if (window == p6Panel.get()) p6->setStringValue("");
+}
+
 void AppDelegate::fakeQuitORG(platform::Sender) {
+  const std::uint64_t locks = locksSoFar;
   std::shared_ptr<platform::Alert> question = makeAlert(app_, kQuitMessage, kQuitText, {"Ok", "Cancel"}, fakeView);
   fakeP->setStringValue("");
   question->makeFirstResponder(fakeP.get());
@@ -56,12 +71,20 @@ void AppDelegate::fakeQuitORG(platform::Sender) {
   const std::string typed = fakeP->stringValue();
   fakeP->setStringValue("");
   if (response != platform::kAlertFirstButtonReturn) return;
-  if (!matchesPassword(typed, searchKeychainCopyMatching(kPasswordIdentifier))) return;
+  // A lock chosen while the alert ran wins over the quit it asked for.
+  if (locksSoFar != locks) return;
+  const StoredPassword stored = searchKeychainCopyMatching(kPasswordIdentifier);
+  if (!matchesPassword(typed, stored)) {
+    if (stored.found == StoredPassword::Found::unreadable) showKeychainUnreadable();
+    return;
+  }
   transferCommand(this);
   unMuteIt(this);
+  if (locksSoFar != locks) return;
   playSound(app_, "Submarine.aiff");
   // Long enough for the sound to be heard starting before the program ends.
   app_.currentRunLoop().runUntilDate(kQuitDelaySeconds);
+  if (locksSoFar != locks) return;
   app_.terminate(nullptr);
 }
 

@@ -56,6 +56,17 @@ std::optional<std::uint32_t> lookUpDeviceSource(platform::Application& app, plat
   return source;
 }
 
+// What one channel gets back on unlock: its saved volume; where none was
+// saved, or the saved one is 0.0 (which cannot be told from the tick's 0.0),
+// the volume it has now, so that an unlock that comes before muting began
+// leaves the owner's volume as it was; a channel silent now comes back at
+// full volume rather than silent.
+float restoredVolume(platform::AudioHardware& audio, platform::AudioObjectID device, std::uint32_t channel, float saved) {
+  if (saved != 0.0F) return saved;
+  const float now = readVolume(audio, device, channel).value_or(0.0F);
+  return now != 0.0F ? now : 1.0F;
+}
+
 }  // namespace
 
 void AppDelegate::muteBegin(platform::Sender) {
@@ -103,7 +114,11 @@ void AppDelegate::startMuteTimer(platform::Timer&) {
 
 void AppDelegate::unMuteIt(platform::Sender) {
   if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
+  const std::uint64_t locksBefore = locksSoFar;
   app_.currentRunLoop().runUntilDate(kUnmuteSettle);
+  // A lock chosen during the wait has started muting anew: it wins, and its
+  // mute timer must not be the one stopped below.
+  if (locksSoFar != locksBefore) return;
   if (muteTimer && muteTimer->isValid()) muteTimer->invalidate();
 
   const auto source = lookUpDeviceSource(app_, outputDeviceID, kNoSourceTextOnUnmute);
@@ -111,17 +126,11 @@ void AppDelegate::unMuteIt(platform::Sender) {
   platform::AudioHardware& audio = app_.audioHardware();
   if (isInternalSpeaker(source)) {
     defaults = &app_.standardUserDefaults();
-    float left = defaults->floatForKey("v-left");
-    float right = defaults->floatForKey("v-right");
-    // Nothing saved (or a channel saved silent): both speakers come back at
-    // full volume rather than one of them staying silent.
-    if (left == 0.0F || right == 0.0F) {
-      left = 1.0F;
-      right = 1.0F;
-    }
+    const float savedLeft = defaults->floatForKey("v-left");
+    const float savedRight = defaults->floatForKey("v-right");
     if (const auto channels = readStereoChannels(audio, outputDeviceID)) {
-      writeVolume(audio, outputDeviceID, (*channels)[0], left);
-      writeVolume(audio, outputDeviceID, (*channels)[1], right);
+      writeVolume(audio, outputDeviceID, (*channels)[0], restoredVolume(audio, outputDeviceID, (*channels)[0], savedLeft));
+      writeVolume(audio, outputDeviceID, (*channels)[1], restoredVolume(audio, outputDeviceID, (*channels)[1], savedRight));
     }
     writeMute(audio, outputDeviceID, 0);
     writeMute(audio, outputDeviceID, 0);

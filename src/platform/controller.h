@@ -24,6 +24,9 @@ class Controller : public Object {
   virtual void awakeFromNib() {}
   // The window-delegate notice for a window this controller is the delegate of.
   virtual void windowWillClose(Sender) {}
+  // The menu-delegate notice: a menu this controller is the delegate of has
+  // closed, however it closed (a choice, Escape, a click elsewhere, the code).
+  virtual void menuDidClose(Sender) {}
   // The application-delegate notice (only the application's delegate gets it).
   virtual void applicationDidFinishLaunching(Sender) {}
 

@@ -62,7 +62,7 @@ std::pair<std::string, std::string> splitReference(const std::string& reference)
 }
 
 const std::set<std::string> kObjectKeys = {"name", "class", "parent", "title", "text", "placeholder", "tag",
-                                           "state", "hidden", "represented", "submenu", "outlets", "action",
+                                           "state", "hidden", "secure", "represented", "submenu", "outlets", "action",
                                            "delegate"};
 
 }  // namespace
@@ -136,6 +136,11 @@ LoadedInterface loadInterfaceDescription(const std::string& fileName, const std:
     if (node.contains("hidden")) {
       if (!node["hidden"].is_boolean()) reader.fail(spec.line, what + ": \"hidden\" must be true or false");
       spec.hidden = node["hidden"].get<bool>();
+    }
+    if (node.contains("secure")) {
+      if (!node["secure"].is_boolean()) reader.fail(spec.line, what + ": \"secure\" must be true or false");
+      if (spec.className != "TextField") reader.fail(spec.line, what + ": only a TextField can be secure");
+      spec.secure = node["secure"].get<bool>();
     }
     if (node.contains("represented")) spec.representedObject = reader.optionalString(node, "represented", spec.line, what);
     spec.submenu = reader.optionalString(node, "submenu", spec.line, what);

@@ -30,6 +30,7 @@ struct ObjectSpec {
   std::int64_t tag = 0;
   std::int64_t state = 0;
   bool hidden = false;
+  bool secure = false;  // a TextField that masks what is typed (a password field)
   std::optional<std::string> representedObject;
   std::string submenu;  // a MenuItem's submenu (the name of a Menu)
   int line = 0;

@@ -100,6 +100,13 @@ class Menu : public Object {
   virtual std::shared_ptr<MenuItem> addItem(const std::string& title, const std::string& action,
                                             const std::string& keyEquivalent) = 0;
   virtual std::vector<std::shared_ptr<MenuItem>> items() const = 0;
+  // The backend sends the delegate menuDidClose: after every close of the
+  // menu, on the program's main thread, once the closing call has returned.
+  void setDelegate(Controller* delegate) { delegate_ = delegate; }
+  Controller* delegate() const { return delegate_; }
+
+ private:
+  Controller* delegate_ = nullptr;
 };
 
 class Window : public Object {

@@ -28,6 +28,7 @@ AppDelegate::AppDelegate(platform::Application& app) : platform::Controller("App
   outlet("enterB", enterB);
   outlet("disableB", disableB);
   outlet("turnningOffItem", turnningOffItem);
+  outlet("keychainWindow", keychainWindow);
 
   action("darkModeChanged:", &AppDelegate::darkModeChanged);
   action("simpleButtonSwithching:", &AppDelegate::simpleButtonSwithching);

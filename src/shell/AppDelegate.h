@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/controller.h"
 #include "platform/keychain.h"
+#include "lock/stored_password.h"
 
 namespace calmora {
 
@@ -26,6 +27,7 @@ class AppDelegate : public platform::Controller {
   void simpleButtonSwithching(platform::Sender sender);
   void resetAlerts(platform::Sender sender);
   void windowWillClose(platform::Sender notification) override;
+  void menuDidClose(platform::Sender menu) override;
 
   // mute
   void muteBegin(platform::Sender sender);
@@ -35,9 +37,9 @@ class AppDelegate : public platform::Controller {
 
   // lock: the keychain password store
   platform::KeychainQuery queryDictionary(const std::string& identifier);
-  // The stored password; "" when none could be read; nullopt (null) when the
-  // stored bytes are not UTF-8.
-  std::optional<std::string> searchKeychainCopyMatching(const std::string& identifier);
+  // The stored password, or why there is none to compare with (no item,
+  // undecodable bytes, a keychain that cannot be read).
+  StoredPassword searchKeychainCopyMatching(const std::string& identifier);
   void createKeychainValue(const std::string& password, const std::string& identifier);
   void updateKeychainValue(const std::string& password, const std::string& identifier);
   void deleteKeychainValue(const std::string& identifier);
@@ -52,6 +54,8 @@ class AppDelegate : public platform::Controller {
   void p6Cancel(platform::Sender sender);
   void fakeQuitORG(platform::Sender sender);
   void resetPassword(platform::Sender sender);
+  // Shows the window that says the stored password cannot be read and how to fix it.
+  void showKeychainUnreadable();
 
   // autolaunch
   void resetAutoLaunching(platform::Sender sender);
@@ -95,6 +99,11 @@ class AppDelegate : public platform::Controller {
   std::int64_t neverStatement = 0;
   platform::UserDefaults* defaults = nullptr;
   std::shared_ptr<platform::MenuItem> turnningOffItem;
+  std::shared_ptr<platform::Window> keychainWindow;
+
+  // Counts every lockApp:. A path that waits on its way to unlocking or
+  // quitting compares it across the wait: a lock chosen meanwhile wins.
+  std::uint64_t locksSoFar = 0;
 
   // The device found by the latest lookup of the mute control.
   platform::AudioObjectID outputDeviceID = 0;

@@ -37,6 +37,9 @@ void AppDelegate::awakeFromNib() {
     defaults->synchronize();
   }
 
+  // Told whenever the locked menu closes, so that no typed text stays behind.
+  sMenu->setDelegate(this);
+
   statusIconReal = "d01";
   statusItem = app_.systemStatusBar().statusItemWithLength(kStatusItemLength);
   statusItem->button()->setImage(app_.imageNamed(statusIconReal));
@@ -92,7 +95,5 @@ void AppDelegate::resetAlerts(platform::Sender) {
   defaults->setInteger(0, "iTip");
   defaults->synchronize();
 }
-
-void AppDelegate::windowWillClose(platform::Sender) {}
 
 }  // namespace calmora

@@ -32,14 +32,24 @@ std::vector<KeychainItem>::iterator SimKeychain::findMatch(const platform::Keych
 
 void SimKeychain::traceWrite(const std::string& verb, const platform::KeychainQuery& query,
                              const std::optional<platform::Bytes>& value, platform::OSStatus status) {
-  std::string event = verb + " " + keychainBytesText(query.attrAccount.value_or(platform::Bytes{}));
-  if (value) event += " " + keychainBytesText(*value);
-  if (status != platform::errSecSuccess) event += " status=" + std::to_string(status);
+  // Appended piece by piece: GCC 12 at -O3 takes `" " + text` (an insert at
+  // the front of a temporary) for an overlapping copy and warns (-Wrestrict).
+  std::string event = verb;
+  event += ' ';
+  event += keychainBytesText(query.attrAccount.value_or(platform::Bytes{}));
+  if (value) {
+    event += ' ';
+    event += keychainBytesText(*value);
+  }
+  if (status != platform::errSecSuccess) {
+    event += " status=";
+    event += std::to_string(status);
+  }
   traceWrite_(event);
 }
 
 platform::OSStatus SimKeychain::copyMatching(const platform::KeychainQuery& query, std::optional<platform::Bytes>* result) {
-  if (!state_.readable) return platform::errSecInteractionNotAllowed;
+  if (state_.readFailure != platform::errSecSuccess) return state_.readFailure;
   auto found = findMatch(query);
   if (found == state_.items.end()) return platform::errSecItemNotFound;
   if (query.returnData && result != nullptr) *result = found->data;

@@ -18,7 +18,9 @@ struct KeychainItem : platform::KeychainItemAttributes {
 
 struct KeychainState {
   std::vector<KeychainItem> items;
-  bool readable = true;  // reads are refused while false, as when access is denied
+  // Every read fails with this status while it is not success, as when the
+  // keychain is locked (errSecInteractionNotAllowed) or access is refused.
+  platform::OSStatus readFailure = platform::errSecSuccess;
 };
 
 // One program's view of the keychain; every write is reported to `traceWrite`

@@ -36,6 +36,18 @@ class MadeUpSender : public platform::Object {
   std::optional<std::string> object_;
 };
 
+// The window an object sits in (itself, for a window), or nullptr for one in a
+// menu or an accessory view.
+const SimWindow* windowOf(const platform::Object& object) {
+  const platform::Object* current = &object;
+  while (current != nullptr) {
+    if (const auto* window = dynamic_cast<const SimWindow*>(current)) return window;
+    const auto* node = dynamic_cast<const SimNode*>(current);
+    current = node != nullptr ? node->parent : nullptr;
+  }
+  return nullptr;
+}
+
 bool isHidden(const platform::Object& object) {
   if (const auto* view = dynamic_cast<const platform::View*>(&object)) return view->isHidden();
   if (const auto* item = dynamic_cast<const platform::MenuItem*>(&object)) return item->isHidden();
@@ -346,12 +358,29 @@ void Machine::type(const std::string& outlet, const std::string& text) {
   field->userType(text);
 }
 
+SimMenu* Machine::openStatusMenu() const {
+  for (Process* process : processes())
+    if (SimMenu* menu = process->app().openMenu()) return menu;
+  return nullptr;
+}
+
+bool Machine::clickOnlyClosesMenu(const platform::Object& target) {
+  // While a menu is open, a click anywhere outside it (a window included)
+  // only ends the menu's tracking, as it does for a person.
+  SimMenu* menu = openStatusMenu();
+  if (menu == nullptr || windowOf(target) == nullptr) return false;
+  act();
+  menu->cancelTracking();
+  return true;
+}
+
 void Machine::click(const std::string& name) {
   SimApplication* owner = nullptr;
   platform::Object* object = findObject(name, &owner);
   if (object == nullptr) throw ScriptError("no control is called \"" + name + "\"");
   if (auto* button = dynamic_cast<SimButton*>(object)) {
     requireReachable(*button, *owner);
+    if (clickOnlyClosesMenu(*button)) return;
     act();
     if (button->isCheckBox()) button->userToggle();
     const platform::ActionTarget target = button->actionTarget();
@@ -405,6 +434,7 @@ void Machine::close(const std::string& name) {
   if (window == nullptr) throw ScriptError("no window is called \"" + name + "\"");
   if (!window->isVisible()) throw ScriptError("the window \"" + name + "\" is not shown");
   if (!owner->runningAlerts().empty()) throw ScriptError("\"" + name + "\" cannot be reached while an alert is running");
+  if (clickOnlyClosesMenu(*window)) return;
   act();
   owner->schedule(0, [window] {
     if (platform::Controller* delegate = window->delegate()) delegate->windowWillClose(window);

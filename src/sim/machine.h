@@ -24,6 +24,7 @@ namespace sim {
 
 class Process;
 class SimApplication;
+class SimMenu;
 
 struct MachineOptions {
   std::string resourcesDir = CALMORA_RESOURCES_DIR;
@@ -114,6 +115,10 @@ class Machine : public ProgramHost {
   std::vector<Process*> processes() const;
   platform::Object* findObject(const std::string& name, SimApplication** owner) const;
   void requireReachable(const platform::Object& object, SimApplication& owner) const;
+  SimMenu* openStatusMenu() const;
+  // A click aimed at `target` while a menu is open closes that menu and does
+  // nothing else when `target` lies outside it; true when it did.
+  bool clickOnlyClosesMenu(const platform::Object& target);
 
   MachineOptions options_;
   Trace trace_;

@@ -1,6 +1,7 @@
 #include "sim/scenario.h"
 
 #include <cmath>
+#include <limits>
 #include <regex>
 
 #include "sim/process.h"
@@ -39,6 +40,17 @@ double volumeArgument(const std::string& word) {
   const double value = std::stod(word);
   if (value > 1.0) bad("a volume must be a decimal from 0.0 to 1.0, not \"" + word + "\"");
   return value;
+}
+
+// The status every keychain read gives while it fails: a non-zero OSStatus.
+platform::OSStatus readFailureStatus(const std::string& word) {
+  const std::string usage = "a keychain status is a non-zero integer that fits an OSStatus, not \"" + word + "\"";
+  if (!std::regex_match(word, kSignedInteger) || word.size() > 11) bad(usage);
+  const long long value = std::stoll(word);
+  if (value == 0 || value < std::numeric_limits<platform::OSStatus>::min() ||
+      value > std::numeric_limits<platform::OSStatus>::max())
+    bad(usage);
+  return static_cast<platform::OSStatus>(value);
 }
 
 }  // namespace
@@ -174,12 +186,15 @@ void ScenarioRunner::check(const ScriptLine& line) {
     expectWords(line, 3, "defaults KEY VALUE|none");
   } else if (command == "keychain") {
     const auto& what = oneOf(line, 1, {"password", "bytes", "none", "unreadable", "readable"},
-                             "keychain password TEXT|bytes HEX|none|unreadable|readable");
+                             "keychain password TEXT|bytes HEX|none|unreadable [STATUS]|readable");
     if (what == "password") {
       expectWords(line, 3, "keychain password TEXT");
     } else if (what == "bytes") {
       expectWords(line, 3, "keychain bytes HEX");
       if (!std::regex_match(w[2], kHex)) bad("\"" + w[2] + "\" is not an even number of hex digits");
+    } else if (what == "unreadable") {
+      if (w.size() < 2 || w.size() > 3) bad("usage: keychain unreadable [STATUS]");
+      if (w.size() == 3) readFailureStatus(w[2]);
     } else {
       expectWords(line, 2, "keychain " + what);
     }
@@ -279,8 +294,10 @@ void ScenarioRunner::execute(const ScriptLine& line) {
       m.setKeychainPassword(bytes);
     } else if (w[1] == "none") {
       m.removeKeychainPassword();
+    } else if (w[1] == "unreadable") {
+      m.keychain().readFailure = w.size() == 3 ? readFailureStatus(w[2]) : platform::errSecInteractionNotAllowed;
     } else {
-      m.keychain().readable = w[1] == "readable";
+      m.keychain().readFailure = platform::errSecSuccess;
     }
   } else if (command == "bundle") {
     m.setBundleMissing(w[1], w[2] == "missing");

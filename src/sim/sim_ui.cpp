@@ -54,10 +54,12 @@ void SimMenuItem::setSubmenu(const std::shared_ptr<platform::Menu>& submenu) {
 void SimMenu::cancelTracking() {
   if (!open_) return;
   open_ = false;
-  if (owner != nullptr) {
-    if (owner->openMenu() == this) owner->setOpenMenu(nullptr);
-    owner->trace("menu-close " + name());
-  }
+  if (owner == nullptr) return;
+  if (owner->openMenu() == this) owner->setOpenMenu(nullptr);
+  owner->trace("menu-close " + name());
+  // Told on the program's own thread, after whatever closed the menu, as the
+  // end of a menu's tracking is.
+  if (platform::Controller* listener = delegate()) owner->schedule(0, [listener, this] { listener->menuDidClose(this); });
 }
 
 void SimMenu::open() {
@@ -132,7 +134,12 @@ bool SimAlert::makeFirstResponder(platform::View* view) {
 std::int64_t SimAlert::runModal() {
   if (buttons_.empty()) buttons_.push_back("OK");
   std::string event = "alert " + quoted(message_) + " " + quoted(informative_);
-  for (const auto& title : buttons_) event += " " + quoted(title);
+  // Appended in two steps: GCC 12 at -O3 takes `" " + quoted(…)` (an insert
+  // at the front of a temporary) for an overlapping copy (-Wrestrict).
+  for (const auto& title : buttons_) {
+    event += ' ';
+    event += quoted(title);
+  }
   owner_.trace(event);
   // A modal alert ends any menu tracking.
   if (SimMenu* menu = owner_.openMenu()) menu->cancelTracking();
@@ -199,6 +206,10 @@ std::shared_ptr<platform::Object> SimInterfaceBuilder::makeObject(const platform
   node->owner = &owner_;
   node->parent = parent.get();
   node->hidden = spec.hidden;
+  if (auto* field = dynamic_cast<SimTextField*>(node); field != nullptr && spec.secure) {
+    field->setSecure(true);
+    node->traceUi(*field, "secure", "1");
+  }
 
   if (parent) {
     const bool isWindow = spec.className == "Window" || spec.className == "Panel" || spec.className == "Menu";

@@ -50,11 +50,15 @@ class SimTextField : public platform::TextField, public SimNode {
   bool becomeFirstResponder() override;
 
   bool editable() const { return editable_; }
+  // Masks what is typed on a real screen; the trace still shows the text.
+  bool isSecure() const { return secure_; }
+  void setSecure(bool secure) { secure_ = secure; }
   void userType(const std::string& text) { text_ = text; }
   void setInitialText(const std::string& text) { text_ = text; }
 
  private:
   bool editable_;
+  bool secure_ = false;
   std::string text_;
 };
 

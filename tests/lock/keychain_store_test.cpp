@@ -35,7 +35,9 @@ TEST(PasswordStore, AcceptedPasswordBecomesTheBundlesGenericPasswordItem) {
   EXPECT_EQ(items[0].data, bytesOf(password));
 }
 
-// Every read failure counts as "no password": the launch asks for a new one.
+// No item, empty data and undecodable bytes count as "no password": the launch
+// asks for a new one. A keychain that cannot be read is not asked about: the
+// program locks without the dialog.
 struct LaunchCase {
   const char* name;
   std::string keychain;
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(PasswordStore, LaunchWithStoredItem,
                          ::testing::Values(LaunchCase{"stored", "keychain password secret", false},
                                            LaunchCase{"nonAscii", "keychain password \"é ✓\"", false},
                                            LaunchCase{"noItem", "keychain none", true},
-                                           LaunchCase{"unreadableKeychain", "keychain unreadable", true},
+                                           LaunchCase{"unreadableKeychain", "keychain password secret\nkeychain unreadable", false},
                                            LaunchCase{"emptyData", "keychain bytes \"\"", true},
                                            LaunchCase{"notUtf8", "keychain bytes c328", true},
                                            LaunchCase{"overlongSlash", "keychain bytes c0af", true},

@@ -111,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PasswordDialog, SurvivesThousandsOfRejectedEntries) {
   constexpr int kRejections = 2000;
   std::string script = "keychain none\n" + kQuietDefaults + "launch main\n";
-  for (int i = 0; i < kRejections; ++i) script += enterNewPassword("a" + std::to_string(i), "b");
+  for (int i = 0; i < kRejections; ++i) {
+    // Built by appending: GCC 12 at -O3 warns (-Wrestrict) on `"a" + std::to_string(i)`.
+    std::string first = "a";
+    first += std::to_string(i);
+    script += enterNewPassword(first, "b");
+  }
   script += enterNewPassword("last", "last") + "wait 3\n";
   Scenario run(script);
   ASSERT_EQ(run.status(), 0) << run.error();

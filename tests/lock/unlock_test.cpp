@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"nonAsciiOtherForm", "pässwörd ✓", "", "pa\xCC\x88sswörd ✓", false},
                       // Undecodable stored bytes let any text through.
                       UnlockCase{"undecodableAnyText", "secret", "keychain bytes c328", "anything", true},
-                      // An unreadable keychain reads as no password: the empty field matches.
-                      UnlockCase{"unreadableEmptyField", "secret", "keychain unreadable", "", true},
+                      // An unreadable keychain is not an empty password: nothing unlocks.
+                      UnlockCase{"unreadableEmptyField", "secret", "keychain unreadable", "", false},
                       UnlockCase{"unreadableRightPassword", "secret", "keychain unreadable", "secret", false},
                       UnlockCase{"changedWhileLocked", "secret", "keychain password other", "secret", false}),
     ByName());
@@ -78,14 +78,13 @@ TEST(Unlock, EveryAttemptFlipsTheButtonState) {
   EXPECT_GT(toOne, second) << run.dump();
 }
 
-TEST(Unlock, UnreadableKeychainAtLaunchAsksThenTheEmptyFieldUnlocks) {
-  Scenario run("keychain unreadable\n" + kQuietDefaults + "launch main\n" + enterNewPassword("n1", "n1") + "wait 3\n" +
-               unlockWith(""));
+TEST(Unlock, UnreadableKeychainAtLaunchNeitherAsksNorLetsTheEmptyFieldUnlock) {
+  Scenario run("keychain unreadable\n" + kQuietDefaults + "launch main\nwait 3\n" + unlockWith(""));
   ASSERT_EQ(run.status(), 0) << run.error();
-  EXPECT_TRUE(run.has("main alert \"Password Setting\"")) << run.dump();
-  // The write itself works; only reads are refused.
-  EXPECT_TRUE(run.has("main keychain add " + kAccount + " \"n1\"")) << run.dump();
-  EXPECT_GE(run.indexOf("main menu realMenu", run.indexOf("click enterB")), 0) << run.dump();
+  EXPECT_FALSE(run.has("main alert \"Password Setting\"")) << run.dump();
+  EXPECT_FALSE(run.has("main keychain add")) << run.dump();
+  EXPECT_FALSE(run.has("main menu realMenu")) << run.dump();
+  EXPECT_EQ(run.machine().audioDevice().mute, 1U);
 }
 
 struct RelockCase {

@@ -156,10 +156,11 @@ TEST_P(UnMuteIt, WritesTheSavedVolumesAndClearsMuteThreeTimes) {
 INSTANTIATE_TEST_SUITE_P(
     SavedVolumes, UnMuteIt,
     ::testing::Values(Restore{"BothSaved", "defaults v-left 0.4\ndefaults v-right 0.7\n", "0.400", "0.700"},
-                      // Nothing ever saved: both speakers come back at full volume, not one of them silent.
+                      // Nothing saved, or a channel saved silent: that channel keeps the
+                      // volume it has now, here the tick's 0.0, which comes back as full volume.
                       Restore{"NothingSaved", "", "1.000", "1.000"},
-                      Restore{"RightSavedSilent", "defaults v-left 0.4\ndefaults v-right 0.0\n", "1.000", "1.000"},
-                      Restore{"LeftSavedSilent", "defaults v-left 0.0\ndefaults v-right 0.6\n", "1.000", "1.000"}),
+                      Restore{"RightSavedSilent", "defaults v-left 0.4\ndefaults v-right 0.0\n", "0.400", "1.000"},
+                      Restore{"LeftSavedSilent", "defaults v-left 0.0\ndefaults v-right 0.6\n", "1.000", "0.600"}),
     [](const ::testing::TestParamInfo<Restore>& param) { return std::string(param.param.name); });
 
 TEST(UnMuteItFailure, DeviceGoneStopsTheTimerButLeavesTheSpeakerMutedAndTheIcon) {

@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Fault{"UnknownClass", R"("name": "passP", "class": "TextField")", R"("name": "passP", "class": "Textfield")",
               R"(^main: interface description MainMenu\.json: line \d+: object "passP": unknown class "Textfield"$)"},
+        Fault{"SecureLabel", R"("name": "attention", "class": "Label",)", R"("name": "attention", "class": "Label", "secure": true,)",
+              R"(line \d+: object "attention": only a TextField can be secure$)"},
+        Fault{"SecureNotABoolean", R"("placeholder": "Password", "secure": true,)", R"("placeholder": "Password", "secure": 1,)",
+              R"(line \d+: object "passP": "secure" must be true or false$)"},
         Fault{"UnknownAction", R"("action": "AppDelegate.unlockApp:")", R"("action": "AppDelegate.unlokApp:")",
               R"(line \d+: object "enterB": AppDelegate has no action "unlokApp:")"},
         Fault{"UnknownOutlet", R"("outlets": ["AppDelegate.passP"])", R"("outlets": ["AppDelegate.passQ"])",

@@ -26,7 +26,8 @@ TEST(SupportExample, OpensTheTipsAtFirstStartAndShowsEverySupportLink) {
   EXPECT_TRUE(run.has("main ui tipWindow front"));
   EXPECT_TRUE(run.has("main ui picCount text \"8 of 8\""));
   EXPECT_TRUE(run.has("main alert \"Tips for 'Auto open at login'\""));
-  EXPECT_TRUE(run.has("main policy 1"));
+  EXPECT_TRUE(run.has("main policy 0"));
+  EXPECT_TRUE(run.has("main defaults iDock 1"));
 
   const auto opened = run.eventsWith("main open-url");
   ASSERT_EQ(opened.size(), 11u) << run.dump();

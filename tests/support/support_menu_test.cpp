@@ -86,15 +86,15 @@ TEST(FeatureRequest, ActsOnTheButtonPressed) {
   }
 }
 
-TEST(AutostartTips, ClosesTheLockedMenuAndExplainsLoginItems) {
-  Scenario run(kQuietStart + kOpenLockedMenu + "send tipsForAutostart:\n");
+TEST(AutostartTips, ClosesTheOpenMenuAndExplainsLoginItems) {
+  Scenario run(kOpenFullMenu + "send tipsForAutostart:\n");
   ASSERT_EQ(run.status(), 0) << run.error();
-  ASSERT_TRUE(run.has("main menu-open sMenu")) << run.dump();
+  ASSERT_TRUE(run.has("main menu-open realMenu")) << run.dump();
 
   EXPECT_EQ(
       eventsAfter(run, "send tipsForAutostart:", {"main menu-close", "main alert"}),
       (std::vector<std::string>{
-          "main menu-close sMenu",
+          "main menu-close realMenu",
           "main alert \"Tips for 'Auto open at login'\" \"To save the reserved resource of your macOS under sandbox, "
           "we've stopped using hidden helper agent on loading 'Auto open at login (Auto start)' function from version "
           "1.4.2. You can simply make any Mac app auto open at login in two ways:\\n\\nMethod A:\\nplease goto your "
@@ -144,7 +144,7 @@ TEST(PromotionSubmenus, ListTheTwelveAppsInEachOfTheThreeMenus) {
   }
 }
 
-TEST(DockIconSwitch, SetsThePolicyClosesTheLockedMenuActivatesAndStoresTheState) {
+TEST(DockIconSwitch, SetsThePolicyClosesTheOpenMenuActivatesAndStoresTheState) {
   struct Case {
     const char* name;
     bool ticked;
@@ -152,22 +152,21 @@ TEST(DockIconSwitch, SetsThePolicyClosesTheLockedMenuActivatesAndStoresTheState)
   };
   const Case cases[] = {
       // Hidden icon: the menu closes at once, before the queued activation.
-      {"untick", false, {"main policy 1", "main menu-close sMenu", "main defaults iDock 0", "main activate"}},
+      {"untick", false, {"main policy 1", "main menu-close realMenu", "main defaults iDock 0", "main activate"}},
       // Shown icon: the menu closes only in the queued work, after the write.
-      {"tick", true, {"main policy 0", "main defaults iDock 1", "main menu-close sMenu", "main activate"}},
+      {"tick", true, {"main policy 0", "main defaults iDock 1", "main menu-close realMenu", "main activate"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scenario run(kQuietStart + kOpenLockedMenu);
+    Scenario run(kOpenFullMenu);
     ASSERT_EQ(run.status(), 0) << run.error();
     auto* dockButton = mainObject<sim::SimButton>(run, "dockButton");
     ASSERT_NE(dockButton, nullptr);
-    // The check box sits in the Support menu, out of reach while the program
-    // is locked; set it as the user's click would, then let it send its action.
+    // Set the check box as the user's click would, then let it send its action.
     if ((dockButton->state() == 1) != c.ticked) dockButton->userToggle();
 
     ASSERT_EQ(run.more("send dockIconSwitching:\nwait 0.05\n"), 0) << run.error();
-    ASSERT_TRUE(run.has("main menu-open sMenu")) << run.dump();
+    ASSERT_TRUE(run.has("main menu-open realMenu")) << run.dump();
     EXPECT_EQ(eventsAfter(run, "send dockIconSwitching:",
                           {"main policy", "main menu-", "main defaults iDock", "main activate"}),
               c.effects);
@@ -185,7 +184,7 @@ namespace calmora_test::support {
 namespace {
 
 // The way a person reaches the switch: unlock, open the full menu, tick the
-// box in the Support submenu, later untick it.
+// box in the Support submenu (the menu closes), later open it and untick it.
 TEST(DockIconSwitch, ClickedInTheSupportSubmenuOfTheFullMenu) {
   Scenario run(kQuietStart + "wait 2.5\n"
                "hover on\nwait 0.1\nhover off\ntype passP secret\nclick enterB\nwait 1\n"
@@ -195,12 +194,18 @@ TEST(DockIconSwitch, ClickedInTheSupportSubmenuOfTheFullMenu) {
   ASSERT_GE(click, 0) << run.dump();
   const auto events = run.events();
   const std::vector<std::string> after(events.begin() + click + 1, events.end());
-  EXPECT_EQ(after, (std::vector<std::string>{"main policy 0", "main defaults iDock 1", "main activate"})) << run.dump();
+  EXPECT_EQ(after, (std::vector<std::string>{"main policy 0", "main defaults iDock 1", "main menu-close realMenu",
+                                             "main activate"}))
+      << run.dump();
 
-  run.more("click dockButton\nwait 0.1\n");
-  const auto untick = run.eventsWith("policy");
-  EXPECT_EQ(untick.back(), "main policy 1");
-  EXPECT_EQ(run.eventsWith("defaults iDock").back(), "main defaults iDock 0");
+  ASSERT_EQ(run.more("hover on\nwait 0.1\nhover off\nclick dockButton\nwait 0.1\n"), 0) << run.error();
+  const int untick = run.indexOf("script \"click dockButton\"", click + 1);
+  ASSERT_GE(untick, 0) << run.dump();
+  const auto later = run.events();
+  const std::vector<std::string> afterUntick(later.begin() + untick + 1, later.end());
+  EXPECT_EQ(afterUntick, (std::vector<std::string>{"main policy 1", "main menu-close realMenu", "main defaults iDock 0",
+                                                   "main activate"}))
+      << run.dump();
 }
 
 }  // namespace

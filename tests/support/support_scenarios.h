@@ -38,6 +38,11 @@ inline const std::string kOpenLockedMenu =
     "wait 0.1\n"
     "hover off\n";
 
+// Unlocked, with the full menu open: the Support submenu's commands are
+// reachable, and the menu that they close is open.
+inline const std::string kOpenFullMenu = kQuietStart + "wait 2.5\n" + kOpenLockedMenu +
+                                         "type passP secret\nclick enterB\nwait 1\n" + kOpenLockedMenu;
+
 // Trace lines (with time) that follow the script command `command` (its
 // first occurrence at or after `from`) up to the next script command, keeping
 // those that contain one of `fragments`. With `toEnd`, up to the end instead.

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QVariant>
 
 namespace desktop {
@@ -29,7 +30,7 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, std::function<void()> ch
     : bus_(std::move(bus)), changed_(std::move(changed)) {
   bus_.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
                QString::fromLatin1(kSettingsInterface), QStringLiteral("SettingChanged"), this,
-               SLOT(settingChanged(QString, QString, QDBusVariant)));
+               SLOT(settingChanged(QDBusMessage)));
   QDBusMessage read = QDBusMessage::createMethodCall(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
                                                      QString::fromLatin1(kSettingsInterface), QStringLiteral("Read"));
   read << QString::fromLatin1(kAppearanceNamespace) << QString::fromLatin1(kColorSchemeKey);
@@ -38,9 +39,14 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, std::function<void()> ch
     dark_ = prefersDark(reply.arguments().first());
 }
 
-void PortalAppearance::settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value) {
-  if (nameSpace != QLatin1String(kAppearanceNamespace) || key != QLatin1String(kColorSchemeKey)) return;
-  const bool dark = prefersDark(value.variant());
+void PortalAppearance::settingChanged(const QDBusMessage& message) {
+  // (namespace, key, value), as the portal sends it.
+  const QList<QVariant> arguments = message.arguments();
+  if (arguments.size() != 3) return;
+  if (arguments[0].toString() != QLatin1String(kAppearanceNamespace) ||
+      arguments[1].toString() != QLatin1String(kColorSchemeKey))
+    return;
+  const bool dark = prefersDark(arguments[2]);
   if (dark == dark_) return;
   dark_ = dark;
   if (changed_) changed_();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
@@ -30,7 +30,7 @@ class PortalAppearance : public QObject {
   }
 
  private Q_SLOTS:
-  void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+  void settingChanged(const QDBusMessage& message);
 
  private:
   QDBusConnection bus_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <QCoreApplication>
@@ -22,11 +23,14 @@ std::vector<QEventLoop*>& runOnceLoops() {
 }
 
 // A queued call delivered on the main thread (a block of the main queue, a
-// sound's end, a completion) counts as one thing served.
+// sound's end, a completion) counts as one thing served. Qt D-Bus's own
+// housekeeping calls do not: they are nothing a program waits for (a bus
+// signal counts when the notification center delivers it).
 class QueuedCallWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MetaCall) DesktopRunLoop::served();
+    if (event->type() == QEvent::MetaCall && std::strncmp(watched->metaObject()->className(), "QDBus", 5) != 0)
+      DesktopRunLoop::served();
     return QObject::eventFilter(watched, event);
   }
 };

@@ -24,6 +24,8 @@ class Context {
   virtual void runAlert(double seconds) = 0;
   // How far a real-time measurement may stray (0 on the simulated machine).
   virtual double tolerance() const = 0;
+  // The bundle identifier of the login item inside the program's bundle.
+  virtual std::string helperIdentifier() const = 0;
   // A name no other test process uses at the same time on the same bus.
   virtual std::string unique(const std::string& base) const = 0;
 };

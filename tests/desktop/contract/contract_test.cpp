@@ -57,25 +57,26 @@ TYPED_TEST(Contract, RepeatingTimerTicksOnItsIntervalGrid) {
 
 TYPED_TEST(Contract, DefaultModeTimerIsHeldBackWhileAMenuIsOpenAndFiresOnceAfter) {
   this->run([](Context& c) {
+    constexpr double interval = 0.2;
     Ticks ticks;
     const double start = c.now();
     auto timer = c.app().currentRunLoop().scheduledRepeatingTimer(
-        0.1, [&](platform::Timer&) { ticks.at.push_back(c.now() - start); });
+        interval, [&](platform::Timer&) { ticks.at.push_back(c.now() - start); });
     const double menuOpened = c.now() - start;
-    c.trackMenu(0.55);  // five ticks fall due meanwhile
+    c.trackMenu(0.5);  // the ticks at 0.2 and 0.4 fall due meanwhile
     const double menuClosed = c.now() - start;
-    c.app().currentRunLoop().runUntilDate(0.35);
+    c.app().currentRunLoop().runUntilDate(0.5);
     timer->invalidate();
     EXPECT_EQ(ticks.between(menuOpened, menuClosed - 0.001), 0U) << "a tick fired while the menu was open";
-    // The held-back tick fires once when the mode returns, not once per missed tick.
-    ASSERT_FALSE(ticks.at.empty());
+    // The held-back tick fires once when the mode returns, not once per missed
+    // tick; the next comes on the grid.
+    const double nextOnGrid = std::floor((menuClosed + 0.001) / interval + 1.0) * interval;
+    EXPECT_EQ(ticks.between(menuClosed - 0.001, nextOnGrid - 0.001), 1U);
     const auto first = std::find_if(ticks.at.begin(), ticks.at.end(), [&](double t) { return t >= menuClosed - 0.001; });
     ASSERT_NE(first, ticks.at.end());
     EXPECT_NEAR(*first, menuClosed, c.tolerance() + 0.001);
-    EXPECT_EQ(ticks.between(menuClosed - 0.001, menuClosed + 0.04), 1U);
-    // Then back on the grid: 0.6, 0.7, 0.8 after the start.
-    EXPECT_GE(ticks.between(menuClosed + 0.01, menuClosed + 0.36), 2U);
-    EXPECT_LE(ticks.between(menuClosed + 0.01, menuClosed + 0.36), 4U);
+    ASSERT_NE(first + 1, ticks.at.end());
+    EXPECT_NEAR(*(first + 1), nextOnGrid, c.tolerance() + 0.001);
   });
 }
 
@@ -251,6 +252,24 @@ TYPED_TEST(Contract, OpeningAMissingApplicationReportsAnError) {
     EXPECT_TRUE(called);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->localizedDescription.find("/nonexistent/Nothing.app"), std::string::npos);
+  });
+}
+
+TYPED_TEST(Contract, LoginItemsStartTheHelperAndStopLeavesItRunning) {
+  this->run([](Context& c) {
+    platform::LoginItems& items = c.app().loginItems();
+    platform::Workspace& workspace = c.app().sharedWorkspace();
+    const std::string helper = c.helperIdentifier();
+    EXPECT_FALSE(items.setEnabled("com.quorvel.NoSuchHelper", true)) << "a helper that is not in the bundle";
+    EXPECT_FALSE(platform::isApplicationRunning(workspace, helper));
+    ASSERT_TRUE(items.setEnabled(helper, true));
+    const double deadline = c.now() + 10.0;
+    while (!platform::isApplicationRunning(workspace, helper) && c.now() < deadline)
+      c.app().currentRunLoop().runUntilDate(0.1);
+    EXPECT_TRUE(platform::isApplicationRunning(workspace, helper)) << "registering did not start the helper";
+    EXPECT_TRUE(items.setEnabled(helper, false));
+    c.app().currentRunLoop().runUntilDate(0.3);
+    EXPECT_TRUE(platform::isApplicationRunning(workspace, helper)) << "unregistering stopped the helper";
   });
 }
 

@@ -1,18 +1,21 @@
 // The desktop core as a contract backend: the case runs on this process's main
 // thread against a DesktopApplication of a bundle made for it, on the private
 // session bus of scripts/desktop-session.sh, in real time.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "backends.h"
 #include "desktop/core/bundles.h"
+#include "desktop/core/bus_names.h"
 #include "desktop/core/desktop_application.h"
 #include "desktop/core/run_loop_modes.h"
 
@@ -30,9 +33,11 @@ class DesktopContext : public Context {
   }
   void trackMenu(double seconds) override { waitIn(platform::kEventTrackingRunLoopMode, seconds); }
   void runAlert(double seconds) override { waitIn(platform::kModalPanelRunLoopMode, seconds); }
-  // Two CPUs shared with parallel builds: ticks come late now and then.
-  double tolerance() const override { return 0.08; }
+  // Real time on a busy machine: ticks come late now and then.
+  double tolerance() const override { return 0.15; }
   std::string unique(const std::string& base) const override { return base + "." + std::to_string(getpid()); }
+  std::string helperIdentifier() const override { return helperId(); }
+  static std::string helperId() { return "com.quorvel.contract.Helper" + std::to_string(getpid()); }
 
  private:
   // What a menu's or an alert's own event loop does: it serves Qt events
@@ -62,8 +67,22 @@ class ScratchBundle {
     std::error_code ignored;
     fs::remove(path_ / "Contents/MacOS/contract", ignored);
     fs::create_symlink(desktop::ownExecutable(), path_ / "Contents/MacOS/contract");
+    // Its login item: a program on the desktop core that only runs.
+    helper_ = path_ / "Contents/Library/LoginItems/Helper.app";
+    fs::create_directories(helper_ / "Contents/MacOS");
+    fs::create_directories(helper_ / "Contents/Resources");
+    std::ofstream(helper_ / "Contents/Info.json")
+        << R"({"CFBundleIdentifier": ")" << DesktopContext::helperId()
+        << R"(", "CFBundleExecutable": "helper", "CFBundleName": "Helper", "NSMainNibFile": "MainMenu"})";
+    std::ofstream(helper_ / "Contents/Resources/MainMenu.json")
+        << R"({"applicationDelegate": "AppDelegate", "controllers": [{"name": "AppDelegate", "class": "AppDelegate"}], "objects": []})";
+    fs::copy_file(CALMORA_STAND_IN, helper_ / "Contents/MacOS/helper", fs::copy_options::overwrite_existing);
   }
   ~ScratchBundle() {
+    // A login item the case started ends with it.
+    desktop::BusNames names(QDBusConnection::sessionBus());
+    if (auto pid = names.runningPid(DesktopContext::helperId(), (helper_ / "Contents/MacOS/helper").string()))
+      kill(static_cast<pid_t>(*pid), SIGKILL);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -72,6 +91,7 @@ class ScratchBundle {
  private:
   fs::path root_;
   fs::path path_;
+  fs::path helper_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ class SimContext : public Context {
   void runAlert(double seconds) override { waitIn(platform::kModalPanelRunLoopMode, seconds); }
   double tolerance() const override { return 0.0; }
   std::string unique(const std::string& base) const override { return base; }
+  std::string helperIdentifier() const override { return sim::Machine::kHelperBundleId; }
 
  private:
   void waitIn(platform::ModeSet mode, double seconds) {
@@ -45,6 +46,11 @@ void SimulatedMachine::run(const Body& body) {
     SimContext context(app, *machinePointer);
     body(context);
     finished = true;
+    return 0;
+  };
+  // A login item that only waits, so that starting it can be seen.
+  options.helperProgram.entry = [](platform::Application& app, int, char**) {
+    for (;;) app.currentRunLoop().runUntilDate(3600);
     return 0;
   };
   sim::Machine machine(options);

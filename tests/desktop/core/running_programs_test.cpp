@@ -155,5 +155,31 @@ TEST_F(RunningPrograms, AProgramThatCannotStartReportsAnError) {
   EXPECT_NE(error->localizedDescription.find("could not be launched"), std::string::npos) << error->localizedDescription;
 }
 
+TEST_F(RunningPrograms, AProgramThatNeverClaimsItsNameIsReportedAfterTenSeconds) {
+  const fs::path executable = standIn_ / "Contents/MacOS/stand-in";
+  fs::remove(executable);
+  const fs::path pidFile = scratch_.path() / "sleeper.pid";
+  std::ofstream(executable) << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 30\n";
+  fs::permissions(executable, fs::perms::owner_all);
+  bool called = false;
+  std::optional<platform::Error> error;
+  const auto before = std::chrono::steady_clock::now();
+  app_->sharedWorkspace().openApplicationAtURL(
+      standIn_.string(), {}, [&](const std::optional<platform::RunningApplication>&, const std::optional<platform::Error>& e) {
+        called = true;
+        error = e;
+      });
+  ASSERT_TRUE(waitUntil([&] { return called; }, 15.0));
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_GE(waited, 9.9);
+  EXPECT_LE(waited, 12.0);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->localizedDescription.find("did not start within 10 seconds"), std::string::npos);
+  // The sleeper is no program of ours; end it.
+  const pid_t sleeper = static_cast<pid_t>(std::atoi(readText(pidFile).c_str()));
+  ASSERT_GT(sleeper, 1);
+  kill(sleeper, SIGKILL);
+}
+
 }  // namespace
 }  // namespace desktop_test

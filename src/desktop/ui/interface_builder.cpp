@@ -14,21 +14,11 @@ bool isTopLevelClass(const std::string& className) {
   return className == "Menu" || className == "Window" || className == "Panel";
 }
 
-// Masked input where the description asks for it ("secure": true).
-template <class Spec>
-bool secureOf(const Spec& spec) {
-  if constexpr (requires { spec.secure; }) {
-    return spec.secure;
-  } else {
-    return false;
-  }
-}
-
 // A view, control or image view as a widget (not yet placed).
 std::shared_ptr<platform::Object> makeWidgetObject(const platform::ObjectSpec& spec) {
   if (spec.className == "TextField" || spec.className == "Label") {
     const bool editable = spec.className == "TextField";
-    auto field = std::make_shared<DesktopTextField>(spec.name, editable, editable && secureOf(spec));
+    auto field = std::make_shared<DesktopTextField>(spec.name, editable, editable && spec.secure);
     field->setStringValue(spec.text);
     field->setPlaceholder(spec.placeholder);
     return field;

@@ -17,19 +17,6 @@ namespace {
 
 QString toQ(const std::string& text) { return QString::fromStdString(text); }
 
-// Tells a menu's delegate that the menu closed, however it closed, from the top
-// of the event loop (after the closing call has returned).
-template <class M>
-void tellDelegateClosed(M& menu) {
-  if constexpr (requires { menu.delegate(); }) {
-    auto* delegate = menu.delegate();  // dependent, so older layers without menu delegates still build
-    if (delegate == nullptr) return;
-    platform::Object* sender = &menu;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [delegate, sender] { delegate->menuDidClose(sender); }, Qt::QueuedConnection);
-  }
-}
-
 }  // namespace
 
 DesktopMenuItem::DesktopMenuItem(std::string name, const std::string& title, std::int64_t tag, QAction* action)
@@ -169,7 +156,13 @@ void DesktopMenu::menuShown() {
 }
 
 void DesktopMenu::menuHidden() {
-  tellDelegateClosed(static_cast<platform::Menu&>(*this));
+  // The delegate hears of every close (a choice, Escape, a click elsewhere, the
+  // program's own), from the top of the event loop once the close is over.
+  if (platform::Controller* listener = delegate()) {
+    platform::Object* sender = this;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [listener, sender] { listener->menuDidClose(sender); }, Qt::QueuedConnection);
+  }
   endTracking();
 }
 

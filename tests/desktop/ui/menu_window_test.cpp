@@ -63,6 +63,24 @@ TEST(DesktopMenus, TheLockedMenuTakesThePasswordAndReturnPressesItsButton) {
   EXPECT_EQ(desktop::currentRunLoopMode(), platform::kDefaultRunLoopMode);
 }
 
+TEST(DesktopMenus, TheDelegateHearsOfEveryCloseOnceTheCloseIsOver) {
+  OpenMenu open;
+  auto menu = std::dynamic_pointer_cast<platform::Menu>(open.loaded.objects.at("m"));
+  menu->setDelegate(open.fixture.recorder.get());
+  auto& closed = open.fixture.recorder->closedMenus;
+  ASSERT_TRUE(waitUntil([&] { return open.menu->isVisible(); }));
+
+  menu->cancelTracking();  // the program's own close
+  EXPECT_TRUE(closed.empty());
+  ASSERT_TRUE(waitUntil([&] { return closed.size() == 1; }));
+  open.item->button()->performClick(nullptr);
+  ASSERT_TRUE(waitUntil([&] { return open.menu->isVisible(); }));
+  QTest::keyClick(open.menu, Qt::Key_Escape);  // a person's Escape
+  ASSERT_TRUE(waitUntil([&] { return closed.size() == 2; }));
+  EXPECT_EQ(closed[1], "m");
+  EXPECT_EQ(open.item->button()->state(), 0);
+}
+
 TEST(DesktopMenus, AnItemClosesTheMenuThenSendsItsAction) {
   OpenMenu open;
   ASSERT_TRUE(waitUntil([&] { return open.menu->isVisible(); }));

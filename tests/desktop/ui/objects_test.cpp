@@ -70,6 +70,14 @@ TEST(DesktopInterfaceObjects, TheMainDescriptionBuildsOnWidgets) {
   EXPECT_NE(pass1View->findChild<QLineEdit*>("newP2"), nullptr);
   EXPECT_TRUE(widgetOf(loaded.objects.at("attention"))->isHidden());
   EXPECT_NE(widgetOf(loaded.objects.at("tipWindow"))->findChild<QCheckBox*>("tipButton"), nullptr);
+
+  // Every password field masks what is typed; nothing else does.
+  for (const auto& [name, object] : loaded.objects) {
+    auto* field = dynamic_cast<desktop::ui::DesktopTextField*>(object.get());
+    if (field == nullptr || !field->isEditable()) continue;
+    const bool password = name == "passP" || name == "p6" || name == "fakeP" || name == "newP1" || name == "newP2";
+    EXPECT_EQ(field->lineEdit()->echoMode(), password ? QLineEdit::Password : QLineEdit::Normal) << name;
+  }
 }
 
 TEST(DesktopInterfaceObjects, ObjectsStandOnlyWhereAPersonCouldReachThem) {

@@ -55,6 +55,10 @@ void Recorder::windowWillClose(platform::Sender sender) {
   closedWindows.push_back(sender != nullptr ? sender->name() : std::string("nil"));
 }
 
+void Recorder::menuDidClose(platform::Sender sender) {
+  closedMenus.push_back(sender != nullptr ? sender->name() : std::string("nil"));
+}
+
 platform::Application& unusedApplication() {
   static UnusedApplication application;
   return application;

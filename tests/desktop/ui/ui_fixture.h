@@ -20,7 +20,9 @@ class Recorder : public platform::Controller {
   Recorder();
   std::vector<std::string> received;  // "selector sender"
   std::vector<std::string> closedWindows;
+  std::vector<std::string> closedMenus;
   void windowWillClose(platform::Sender sender) override;
+  void menuDidClose(platform::Sender sender) override;
 
  private:
   void note(const char* selector, platform::Sender sender);

@@ -61,7 +61,9 @@ TEST(DesktopTray, APersonClicksTheTrayIconAndTypesIntoTheLockedMenu) {
   xdotool({"click", "1"});
   ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 5000));
   EXPECT_EQ(item->button()->state(), 1);
-  waitUntil([] { return false; }, 300);  // the menu's keyboard grab settles
+  // The menu is the active popup: the keys of the display go to it.
+  ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == menu; }));
+  QApplication::processEvents();
   xdotool({"type", "--delay", "20", "open sesame"});
   xdotool({"key", "Return"});
   ASSERT_TRUE(waitUntil([&] { return !fixture.recorder->received.empty(); }, 5000));

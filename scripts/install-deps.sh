@@ -39,6 +39,18 @@ packages=(
   # The fuzz targets (preset fuzz): clang with libFuzzer and the sanitizers' runtimes.
   clang
   libclang-rt-14-dev
+  # The interface on Qt Widgets and its tests and end-to-end run: a virtual
+  # display with a tray, a person's clicks and keys, window lookups,
+  # screenshots, autostart entries started as at login, fonts to draw text;
+  # dpkg-dev computes the Debian package's library dependencies.
+  xvfb
+  trayer
+  xdotool
+  x11-utils
+  imagemagick
+  dex
+  fonts-dejavu-core
+  dpkg-dev
 )
 
 missing=()

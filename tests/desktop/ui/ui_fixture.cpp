@@ -85,7 +85,7 @@ InterfaceFixture::InterfaceFixture()
 platform::LoadedInterface InterfaceFixture::loadWithRecorder(const std::string& objectsJson) {
   recorder = std::make_shared<Recorder>();
   auto shared = recorder;
-  const std::string json = R"({"controllers": [{"name": "R", "class": "Recorder"}], "objects": )" + objectsJson + "}";
+  const std::string json = R"({"applicationDelegate": "R", "controllers": [{"name": "R", "class": "Recorder"}], "objects": )" + objectsJson + "}";
   return load(json, {{"Recorder", [shared](platform::Application&) { return shared; }}});
 }
 

@@ -1,5 +1,5 @@
-// The desktop core suite's main: a Qt core application, and
-// a loud failure when it runs outside a private desktop session.
+// The main of the desktop suites that need the private session: a Qt core
+// application, and a loud failure when it runs outside that session.
 #include <cstdio>
 #include <cstdlib>
 

@@ -92,7 +92,7 @@ TEST_F(LoginItems, AnUnknownHelperOrAnUnwritableFolderFails) {
   }
 }
 
-TEST(ExecQuoting, EscapesWhatTheDesktopEntrySpecificationReserves) {
+TEST(ExecQuoting, EscapesWhatDesktopEntriesReserve) {
   struct Case {
     const char* path;
     const char* quoted;
